@@ -1,0 +1,63 @@
+# Shared build settings and the helpers every folder uses.
+
+add_library(quorin_common INTERFACE)
+target_include_directories(quorin_common INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(quorin_common INTERFACE
+  -Wall -Wextra
+  # Integer and floating-point results must be bit-exact across builds.
+  -ffp-contract=off -fno-fast-math)
+if(QUORIN_WERROR)
+  target_compile_options(quorin_common INTERFACE -Werror)
+endif()
+if(QUORIN_SANITIZE)
+  target_compile_options(quorin_common INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quorin_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(QUORIN_FUZZ)
+  # Everything is instrumented for coverage; fuzz targets add the driver.
+  target_compile_options(quorin_common INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(quorin_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+# quorin_library(NAME SOURCES ... [DEPS ...])
+# A static library of one source folder, linked against quorin_common.
+function(quorin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC quorin_common ${ARG_DEPS})
+endfunction()
+
+# quorin_test(NAME SOURCES ... [DEPS ...])
+# One GoogleTest binary; every test case becomes a CTest test.
+function(quorin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QUORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# quorin_benchmark(NAME SOURCES ... [DEPS ...])
+function(quorin_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# quorin_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir])
+# A libFuzzer target. CTest replays its seed corpus and runs it briefly.
+function(quorin_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS})
+  if(ARG_CORPUS)
+    add_test(NAME fuzz.${name}
+      COMMAND ${name} -max_total_time=10 -rss_limit_mb=2048 ${ARG_CORPUS})
+  endif()
+endfunction()

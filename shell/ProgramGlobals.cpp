@@ -1,0 +1,10 @@
+#include "shell/ProgramGlobals.h"
+
+namespace quorin {
+
+TProgramGlobals& Globals() {
+  static TProgramGlobals globals;
+  return globals;
+}
+
+}  // namespace quorin

@@ -1,0 +1,10 @@
+#include "shell/Random.h"
+
+namespace quorin {
+
+TRandom& GlobalRandom() {
+  static TRandom generator;
+  return generator;
+}
+
+}  // namespace quorin
