@@ -1,0 +1,72 @@
+#pragma once
+// The 12-pixel bitmap fonts the text renderer paints from. Game text is raw
+// 8-bit bytes in a code page; a character is one byte, or a lead byte and a
+// trail byte for the double-byte characters of Shift-JIS.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace quorin::platform {
+
+// How game text bytes are read.
+enum class ECodePage : uint8_t {
+  Cp932,        // Shift-JIS with the Windows extensions: double-byte characters
+  Windows1252,  // one byte per character
+};
+
+// One character cell of 12 by 12 pixels: Ink[y * 12 + x] is 1 where the glyph
+// has ink. Glyphs of one-byte characters use the left six columns.
+struct TGlyphMask {
+  static constexpr int kSize = 12;
+  std::array<uint8_t, kSize * kSize> Ink{};
+  bool At(int x, int y) const { return Ink[y * kSize + x] != 0; }
+};
+
+// The two faces of the game: the first font (gothic) and the second
+// (mincho), chosen by the system state.
+enum class EFontFace : uint8_t { First = 0, Second = 1 };
+
+class IFontSource {
+ public:
+  virtual ~IFontSource() = default;
+  // The glyph of one character. `code` is the byte of a one-byte character,
+  // or lead * 256 + trail for a double-byte one. A character the fonts do
+  // not have gives an empty mask. The reference stays valid for the
+  // lifetime of the source.
+  virtual const TGlyphMask& Glyph(EFontFace face, ECodePage page, uint16_t code) = 0;
+};
+
+// Deterministic stand-in for tests and headless runs: a one-byte character
+// other than the space has ink at (0, 0) only; a double-byte character has
+// ink at (0, 0) and (11, 0); the second face adds ink at (0, 11).
+class THeadlessFontSource final : public IFontSource {
+ public:
+  const TGlyphMask& Glyph(EFontFace face, ECodePage page, uint16_t code) override;
+
+ private:
+  std::unordered_map<uint32_t, TGlyphMask> cache_;
+};
+
+// The font files of the real source. Each is a setting; the defaults are
+// Debian's shinonome bitmap fonts.
+struct TFontFiles {
+  // Setting names, used in the error raised when a file is missing.
+  static constexpr const char* kLatinSetting = "FontLatin";
+  static constexpr const char* kKanaSetting = "FontKana";
+  static constexpr const char* kGothicSetting = "FontGothic";
+  static constexpr const char* kMinchoSetting = "FontMincho";
+
+  std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";   // 6x12 ISO 8859-1
+  std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";    // 6x12 JIS X 0201
+  std::string Gothic = "/usr/share/fonts/X11/misc/shnmk12.pcf.gz";    // 12x12 JIS X 0208
+  std::string Mincho = "/usr/share/fonts/X11/misc/shnmk12min.pcf.gz"; // 12x12 JIS X 0208
+};
+
+// The real source (FreeType reading the bitmap font files directly). Raises
+// quorin::EQuorinError naming the setting when a file is missing or
+// unreadable.
+std::unique_ptr<IFontSource> CreateFreeTypeFontSource(const TFontFiles& files);
+
+}  // namespace quorin::platform
