@@ -1,0 +1,20 @@
+#pragma once
+#include <chrono>
+#include <thread>
+
+#include "platform/Clock.h"
+
+namespace quorin::platform {
+
+// The real monotonic millisecond clock.
+class TSteadyClock final : public IClock {
+ public:
+  uint64_t NowMs() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  }
+  void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+}  // namespace quorin::platform
