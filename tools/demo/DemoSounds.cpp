@@ -1,0 +1,241 @@
+#include "tools/demo/DemoSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace quorin::demo {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A tiny synthesizer: every effect is a sum of voices with envelopes.
+class TSynth {
+ public:
+  explicit TSynth(double seconds) : buffer_(static_cast<size_t>(seconds * kSoundRate), 0.0) {}
+
+  // A tone sweeping from f0 to f1 Hz; shape 0 sine, 1 square, 2 triangle.
+  void Tone(double start, double length, double f0, double f1, double gain, int shape,
+            double attack = 0.004) {
+    double phase = 0.0;
+    Each(start, length, [&](double t, double& out) {
+      double f = f0 + (f1 - f0) * (t / length);
+      phase += f / kSoundRate;
+      double p = phase - std::floor(phase), v;
+      if (shape == 1) v = p < 0.5 ? 1.0 : -1.0;
+      else if (shape == 2) v = 4.0 * std::abs(p - 0.5) - 1.0;
+      else v = std::sin(2 * kPi * p);
+      out += v * gain * Envelope(t, length, attack);
+    });
+  }
+
+  // Noise through a one-pole low-pass whose cut-off sweeps from c0 to c1 (0..1).
+  void Noise(double start, double length, double c0, double c1, double gain) {
+    double state = 0.0;
+    Each(start, length, [&](double t, double& out) {
+      seed_ = seed_ * 1103515245u + 12345u;
+      double white = static_cast<double>((seed_ >> 8) & 0xFFFF) / 32768.0 - 1.0;
+      double c = c0 + (c1 - c0) * (t / length);
+      state += c * (white - state);
+      out += state * gain * Envelope(t, length, 0.002);
+    });
+  }
+
+  std::vector<int16_t> Samples() const {
+    std::vector<int16_t> out;
+    out.reserve(buffer_.size());
+    for (double v : buffer_)
+      out.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 30000.0)));
+    return out;
+  }
+
+ private:
+  template <typename F>
+  void Each(double start, double length, F f) {
+    size_t first = static_cast<size_t>(start * kSoundRate);
+    size_t count = static_cast<size_t>(length * kSoundRate);
+    for (size_t i = 0; i < count && first + i < buffer_.size(); ++i)
+      f(static_cast<double>(i) / kSoundRate, buffer_[first + i]);
+  }
+  static double Envelope(double t, double length, double attack) {
+    double a = std::min(1.0, t / attack);
+    double release = std::clamp((length - t) / std::min(0.05, length * 0.5), 0.0, 1.0);
+    return a * release * std::exp(-2.5 * t / length);
+  }
+
+  std::vector<double> buffer_;
+  uint32_t seed_ = 12345;
+};
+
+TSoundEffect Effect(const char* name, const TSynth& s, bool adpcm = false, bool eightBit = false) {
+  return {name, s.Samples(), adpcm, eightBit};
+}
+
+void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// ---- MS-ADPCM ------------------------------------------------------------------------
+
+constexpr int kCoef1[7] = {256, 512, 0, 192, 240, 460, 392};
+constexpr int kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
+constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                            768, 614, 512, 409, 307, 230, 230, 230};
+
+struct TAdpcmState {
+  int Sample1, Sample2, Delta;
+};
+
+// Encodes one sample; returns the nibble and advances the decoder state
+// exactly as a decoder would, so the encoder never drifts.
+int EncodeSample(TAdpcmState& s, int predictor, int sample, long long& error) {
+  int predicted = (s.Sample1 * kCoef1[predictor] + s.Sample2 * kCoef2[predictor]) / 256;
+  int diff = sample - predicted;
+  int nibble = static_cast<int>(std::lround(static_cast<double>(diff) / s.Delta));
+  nibble = std::clamp(nibble, -8, 7);
+  int decoded = std::clamp(predicted + nibble * s.Delta, -32768, 32767);
+  error += static_cast<long long>(decoded - sample) * (decoded - sample);
+  s.Sample2 = s.Sample1;
+  s.Sample1 = decoded;
+  int code = nibble & 0x0F;
+  s.Delta = std::max(16, kAdapt[code] * s.Delta / 256);
+  return code;
+}
+
+std::vector<uint8_t> EncodeBlock(const int16_t* samples, int count, int samplesPerBlock) {
+  auto at = [&](int i) { return i < count ? static_cast<int>(samples[i]) : 0; };
+  int initialDelta = std::max(16, std::abs(at(2) - at(1)) / 2 + 16);
+  std::vector<uint8_t> best;
+  long long bestError = std::numeric_limits<long long>::max();
+  for (int predictor = 0; predictor < 7; ++predictor) {
+    TAdpcmState s{at(1), at(0), initialDelta};
+    std::vector<uint8_t> block;
+    block.push_back(static_cast<uint8_t>(predictor));
+    PutLE(block, static_cast<uint16_t>(initialDelta), 2);
+    PutLE(block, static_cast<uint16_t>(static_cast<int16_t>(at(1))), 2);
+    PutLE(block, static_cast<uint16_t>(static_cast<int16_t>(at(0))), 2);
+    long long error = 0;
+    for (int i = 2; i < samplesPerBlock; i += 2) {
+      int hi = EncodeSample(s, predictor, at(i), error);
+      int lo = EncodeSample(s, predictor, at(i + 1), error);
+      block.push_back(static_cast<uint8_t>((hi << 4) | lo));
+    }
+    if (error < bestError) {
+      bestError = error;
+      best = std::move(block);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate, bool eightBit) {
+  int bytesPerSample = eightBit ? 1 : 2;
+  uint32_t dataSize = static_cast<uint32_t>(samples.size()) * static_cast<uint32_t>(bytesPerSample);
+  std::vector<uint8_t> out;
+  PutTag(out, "RIFF");
+  PutLE(out, 36 + dataSize + (dataSize & 1), 4);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  PutLE(out, 16, 4);
+  PutLE(out, 1, 2);  // PCM
+  PutLE(out, 1, 2);  // mono
+  PutLE(out, static_cast<uint32_t>(rate), 4);
+  PutLE(out, static_cast<uint32_t>(rate * bytesPerSample), 4);
+  PutLE(out, static_cast<uint32_t>(bytesPerSample), 2);
+  PutLE(out, static_cast<uint32_t>(8 * bytesPerSample), 2);
+  PutTag(out, "data");
+  PutLE(out, dataSize, 4);
+  for (int16_t s : samples) {
+    if (eightBit) out.push_back(static_cast<uint8_t>((s >> 8) + 128));
+    else PutLE(out, static_cast<uint16_t>(s), 2);
+  }
+  if (dataSize & 1) out.push_back(0);
+  return out;
+}
+
+std::vector<uint8_t> WriteMsAdpcmWave(const std::vector<int16_t>& samples, int rate,
+                                      int blockAlign) {
+  int samplesPerBlock = (blockAlign - 7) * 2 + 2;
+  std::vector<uint8_t> data;
+  for (size_t first = 0; first < samples.size(); first += static_cast<size_t>(samplesPerBlock)) {
+    int count = static_cast<int>(std::min(samples.size() - first, static_cast<size_t>(samplesPerBlock)));
+    std::vector<uint8_t> block = EncodeBlock(samples.data() + first, count, samplesPerBlock);
+    data.insert(data.end(), block.begin(), block.end());
+  }
+  std::vector<uint8_t> fmt;
+  PutLE(fmt, 2, 2);  // MS-ADPCM
+  PutLE(fmt, 1, 2);
+  PutLE(fmt, static_cast<uint32_t>(rate), 4);
+  PutLE(fmt, static_cast<uint32_t>(rate * blockAlign / samplesPerBlock), 4);
+  PutLE(fmt, static_cast<uint32_t>(blockAlign), 2);
+  PutLE(fmt, 4, 2);
+  PutLE(fmt, 32, 2);  // extra bytes
+  PutLE(fmt, static_cast<uint32_t>(samplesPerBlock), 2);
+  PutLE(fmt, 7, 2);
+  for (int i = 0; i < 7; ++i) {
+    PutLE(fmt, static_cast<uint16_t>(static_cast<int16_t>(kCoef1[i])), 2);
+    PutLE(fmt, static_cast<uint16_t>(static_cast<int16_t>(kCoef2[i])), 2);
+  }
+  std::vector<uint8_t> out;
+  PutTag(out, "RIFF");
+  PutLE(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 12 + 8 + data.size()), 4);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  PutLE(out, static_cast<uint32_t>(fmt.size()), 4);
+  out.insert(out.end(), fmt.begin(), fmt.end());
+  PutTag(out, "fact");
+  PutLE(out, 4, 4);
+  PutLE(out, static_cast<uint32_t>(samples.size()), 4);
+  PutTag(out, "data");
+  PutLE(out, static_cast<uint32_t>(data.size()), 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+std::vector<TSoundEffect> MakeSoundEffects() {
+  std::vector<TSoundEffect> all;
+  { TSynth s(0.05); s.Tone(0, 0.05, 1400, 1300, 0.35, 1); all.push_back(Effect("Cursor", s, false, true)); }
+  { TSynth s(0.14); s.Tone(0, 0.06, 880, 880, 0.35, 1); s.Tone(0.06, 0.08, 1320, 1320, 0.35, 1); all.push_back(Effect("Decision", s)); }
+  { TSynth s(0.12); s.Tone(0, 0.12, 720, 380, 0.4, 2); all.push_back(Effect("Cancel", s)); }
+  { TSynth s(0.2); s.Tone(0, 0.2, 140, 120, 0.35, 1); s.Tone(0, 0.2, 147, 125, 0.25, 1); all.push_back(Effect("Buzzer", s, false, true)); }
+  {
+    TSynth s(0.7);
+    s.Noise(0, 0.7, 0.05, 0.6, 0.6);
+    s.Tone(0, 0.7, 200, 1200, 0.3, 2);
+    all.push_back(Effect("BattleStart", s, true));
+  }
+  { TSynth s(0.35); s.Noise(0, 0.35, 0.7, 0.05, 0.6); s.Tone(0, 0.3, 900, 200, 0.2, 0); all.push_back(Effect("Escape", s)); }
+  { TSynth s(0.18); s.Noise(0, 0.12, 0.5, 0.2, 0.7); s.Tone(0, 0.18, 110, 60, 0.5, 0); all.push_back(Effect("EnemyAttack", s)); }
+  { TSynth s(0.15); s.Noise(0, 0.15, 0.9, 0.3, 0.8); all.push_back(Effect("EnemyDamaged", s)); }
+  { TSynth s(0.25); s.Noise(0, 0.2, 0.3, 0.05, 0.8); s.Tone(0, 0.25, 90, 45, 0.6, 0); all.push_back(Effect("ActorDamaged", s)); }
+  { TSynth s(0.18); s.Noise(0, 0.18, 0.1, 0.5, 0.5); all.push_back(Effect("Dodge", s)); }
+  {
+    TSynth s(0.8);
+    s.Noise(0, 0.8, 0.6, 0.02, 0.7);
+    s.Tone(0, 0.8, 600, 80, 0.3, 1);
+    all.push_back(Effect("EnemyDeath", s, true));
+  }
+  {
+    TSynth s(0.45);
+    const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};
+    for (int i = 0; i < 4; ++i) s.Tone(0.07 * i, 0.2, notes[i], notes[i], 0.25, 0);
+    all.push_back(Effect("ItemUse", s, true));
+  }
+  {
+    TSynth s(0.5);
+    const double notes[] = {523.3, 659.3, 784.0, 1046.5};
+    for (int i = 0; i < 4; ++i) s.Tone(0.08 * i, 0.25, notes[i], notes[i], 0.25, 2);
+    all.push_back(Effect("Chest", s));
+  }
+  { TSynth s(0.25); s.Noise(0, 0.25, 0.2, 0.05, 0.5); s.Tone(0, 0.08, 180, 120, 0.3, 2); all.push_back(Effect("Door", s)); }
+  { TSynth s(0.3); s.Tone(0, 0.3, 500, 1500, 0.3, 0); s.Tone(0.05, 0.25, 750, 2250, 0.15, 0); all.push_back(Effect("Save", s)); }
+  { TSynth s(0.12); s.Noise(0, 0.12, 0.2, 0.4, 0.4); all.push_back(Effect("Step", s, false, true)); }
+  return all;
+}
+
+}  // namespace quorin::demo

@@ -1,0 +1,26 @@
+#pragma once
+// The demo game's sound effects, synthesized in code, and the wave writers
+// (PCM and MS-ADPCM) that store them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorin::demo {
+
+inline constexpr int kSoundRate = 22050;
+
+struct TSoundEffect {
+  std::string Name;
+  std::vector<int16_t> Samples;  // mono, kSoundRate per second
+  bool Adpcm = false;            // stored as MS-ADPCM instead of PCM
+  bool EightBit = false;         // PCM stored as unsigned 8-bit
+};
+
+std::vector<TSoundEffect> MakeSoundEffects();
+
+std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate, bool eightBit);
+// Mono MS-ADPCM with the standard seven predictor pairs.
+std::vector<uint8_t> WriteMsAdpcmWave(const std::vector<int16_t>& samples, int rate,
+                                      int blockAlign = 256);
+
+}  // namespace quorin::demo
