@@ -1,0 +1,43 @@
+#include "storage/FileData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace quorin {
+
+EFileOpenError::EFileOpenError(const std::string& path)
+    : EQuorinError("Cannot open file \"" + path + "\"."), Path_(path) {}
+
+TBytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFileOpenError(path);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw EFileOpenError(path);
+  in.seekg(0, std::ios::beg);
+  TBytes bytes(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw EFileOpenError(path);
+  return bytes;
+}
+
+TFileStamp FileStampOf(const std::string& path) {
+  std::error_code ec;
+  TFileStamp stamp;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return stamp;
+  stamp.Size = size;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (!ec) stamp.Time = static_cast<int64_t>(time.time_since_epoch().count());
+  return stamp;
+}
+
+void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw EFileOpenError(path);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw EFileOpenError(path);
+}
+
+}  // namespace quorin
