@@ -73,7 +73,9 @@ uint8_t RampTexture(const TRamp& r, int x, int y, uint32_t seed, int base) {
 
 // ---- water -----------------------------------------------------------------
 
-enum class EWaterShape { Outer, Vertical, Horizontal, Inner, Centre, DeepCorners };
+// DeepCorners: shallow water with deep water in each outer corner;
+// ShallowCorners: deep water with shallow water in each outer corner.
+enum class EWaterShape { Outer, Vertical, Horizontal, Inner, Centre, DeepCorners, ShallowCorners };
 
 // Distance in pixels from (i, j) of a 16 x 16 tile to the nearest land.
 double LandDistance(EWaterShape shape, int i, int j) {
@@ -109,9 +111,11 @@ void WaterTile(TIndexedImage& img, const TChipColours& c, int x, int y, EWaterSh
     for (int i = 0; i < 16; ++i) {
       double d = LandDistance(shape, i, j);
       uint8_t v = WaveAt(water, i, j, frame);
-      if (shape == EWaterShape::DeepCorners) {
+      if (shape == EWaterShape::DeepCorners || shape == EWaterShape::ShallowCorners) {
         int ci = i < 8 ? i : 15 - i, cj = j < 8 ? j : 15 - j;
-        if (ci + cj < 7) v = WaveAt(c.Deep, i, j, frame);
+        bool corner = ci + cj < 7;
+        bool deep = (shape == EWaterShape::DeepCorners) == corner;
+        v = WaveAt(deep ? c.Deep : c.Water, i, j, frame);
       } else if (d < 1.5) {
         v = sandy ? c.Sand[2 + ((i + j) & 1)] : c.Grass[1];
       } else if (d < 2.5) {
@@ -134,7 +138,7 @@ void DrawWater(TIndexedImage& img, const TChipColours& c) {
     }
     WaterTile(img, c, ax, 64, EWaterShape::Centre, c.Water, false, f);
     WaterTile(img, c, ax, 80, EWaterShape::DeepCorners, c.Water, false, f);
-    WaterTile(img, c, ax, 96, EWaterShape::Outer, c.Deep, false, f);
+    WaterTile(img, c, ax, 96, EWaterShape::ShallowCorners, c.Deep, false, f);
     WaterTile(img, c, ax, 112, EWaterShape::Centre, c.Deep, false, f);
   }
 }
