@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/AudioSystem.h"
+#include "platform/native/FluidSynthOutput.h"
+
+namespace quorin::platform {
+
+struct TNativeAudioSettings {
+  std::string SoundFont = kDefaultSoundFont;  // a missing file means no MIDI music
+  bool NoAudio = false;                       // no sound device at all (--no-audio)
+};
+
+// The sound card through SDL, FluidSynth for MIDI, FFmpeg for the codecs.
+TAudioSystem NativeAudioSystem(const TNativeAudioSettings& settings = {});
+
+// The same synthesizer and codecs on a memory device driven by the clock:
+// offline rendering, deterministic tests.
+TAudioSystem OfflineAudioSystem(IClock& clock, int sampleRate,
+                                const TNativeAudioSettings& settings = {});
+
+}  // namespace quorin::platform
