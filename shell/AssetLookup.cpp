@@ -1,5 +1,6 @@
 #include "shell/AssetLookup.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -70,62 +71,91 @@ bool IsPlainRelativeName(std::string_view name) {
   return name.find('\0') == std::string_view::npos;
 }
 
-// The entry of listing that one of the spellings names: an exact byte match
-// first, then a case-insensitive one (lowest name, so the choice does not
-// depend on the order the file system lists them in).
-const platform::TFolderEntry* MatchEntry(const TListing& listing,
-                                         const std::vector<std::string>& spellings,
-                                         bool wantFolder, bool wantFile) {
-  auto acceptable = [&](const platform::TFolderEntry& e) {
-    return (wantFolder && e.Kind == TFileKind::Folder) || (wantFile && e.Kind == TFileKind::File);
+// The entries of listing that one of the spellings names, best first: for
+// each spelling in turn the exact byte match, then the case-insensitive
+// ones in name order (so the choice does not depend on the order the file
+// system lists them in).
+std::vector<const platform::TFolderEntry*> MatchEntries(
+    const TListing& listing, const std::vector<std::string>& spellings, bool wantFolder,
+    bool wantFile) {
+  std::vector<const platform::TFolderEntry*> matches;
+  auto add = [&](const platform::TFolderEntry& entry) {
+    for (const auto* seen : matches) {
+      if (seen == &entry) return;
+    }
+    matches.push_back(&entry);
   };
   for (const std::string& spelling : spellings) {
-    const platform::TFolderEntry* best = nullptr;
+    std::vector<const platform::TFolderEntry*> folded;
     auto [begin, end] = listing.ByFoldedName.equal_range(FoldAsciiCase(spelling));
     for (auto it = begin; it != end; ++it) {
       const platform::TFolderEntry& entry = listing.Entries[it->second];
-      if (!acceptable(entry)) continue;
-      if (entry.Name == spelling) return &entry;
-      if (!best || entry.Name < best->Name) best = &entry;
+      const bool acceptable = (wantFolder && entry.Kind == TFileKind::Folder) ||
+                              (wantFile && entry.Kind == TFileKind::File);
+      if (!acceptable) continue;
+      if (entry.Name == spelling) {
+        add(entry);
+      } else {
+        folded.push_back(&entry);
+      }
     }
-    if (best) return best;
+    std::sort(folded.begin(), folded.end(),
+              [](const auto* a, const auto* b) { return a->Name < b->Name; });
+    for (const auto* entry : folded) add(*entry);
   }
-  return nullptr;
+  return matches;
 }
 
-// Walks parts below base. ".." may go back up, but not above base.
-std::optional<std::string> ResolveParts(std::string_view base,
-                                        const std::vector<std::string>& parts, bool wantFolder,
-                                        bool wantFile) {
-  const int codePage = NameCodePage();
-  std::vector<std::string> resolved;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
+// Applies "." and ".." to the parts as text, the way the path of a file
+// is normalised before the file system sees it. Nothing when ".." would
+// climb above the start.
+std::optional<std::vector<std::string>> NormalizeParts(const std::vector<std::string>& parts) {
+  std::vector<std::string> out;
+  for (const std::string& part : parts) {
     if (part == ".") continue;
     if (part == "..") {
-      if (resolved.empty()) return std::nullopt;
-      resolved.pop_back();
+      if (out.empty()) return std::nullopt;
+      out.pop_back();
       continue;
     }
-    const bool last = i + 1 == parts.size();
-    std::string folder(base);
-    for (const std::string& name : resolved) folder += name + "/";
-    auto listing = Cache().Get(folder);
-    const platform::TFolderEntry* entry = MatchEntry(
-        *listing, NameSpellings(part, codePage), last ? wantFolder : true, last && wantFile);
-    if (!entry) return std::nullopt;
-    resolved.push_back(entry->Name);
+    out.push_back(part);
   }
-  // A name ending in "." or ".." names a folder.
-  if (!parts.empty() && (parts.back() == "." || parts.back() == "..") && !wantFolder) {
-    return std::nullopt;
+  return out;
+}
+
+// Finds parts[index..] below folder (which ends with '/' or is empty),
+// trying every case-insensitive match of a folder in turn, since a case
+// sensitive disk may hold both "Picture" and "picture".
+std::optional<std::string> WalkParts(const std::string& folder,
+                                     const std::vector<std::string>& parts, size_t index,
+                                     bool wantFolder, bool wantFile, int codePage) {
+  const bool last = index + 1 == parts.size();
+  auto listing = Cache().Get(folder);
+  auto matches = MatchEntries(*listing, NameSpellings(parts[index], codePage),
+                              last ? wantFolder : true, last && wantFile);
+  for (const platform::TFolderEntry* entry : matches) {
+    if (last) return folder + entry->Name;
+    if (auto path =
+            WalkParts(folder + entry->Name + "/", parts, index + 1, wantFolder, wantFile, codePage)) {
+      return path;
+    }
   }
-  std::string path(base);
-  for (size_t i = 0; i < resolved.size(); ++i) {
-    if (i > 0) path += '/';
-    path += resolved[i];
+  return std::nullopt;
+}
+
+// Resolves parts below base; nothing when they name nothing of the wanted
+// kind or climb out of base. No parts name base itself.
+std::optional<std::string> ResolveParts(const std::string& base,
+                                        const std::vector<std::string>& rawParts,
+                                        bool wantFolder, bool wantFile) {
+  auto parts = NormalizeParts(rawParts);
+  if (!parts) return std::nullopt;
+  if (parts->empty()) {
+    if (!wantFolder || platform::FileSystem().Kind(base.empty() ? "." : base) != TFileKind::Folder)
+      return std::nullopt;
+    return base;
   }
-  return path;
+  return WalkParts(base, *parts, 0, wantFolder, wantFile, NameCodePage());
 }
 
 std::vector<std::string> SplitForLookup(std::string_view name) {
@@ -142,6 +172,7 @@ std::optional<std::string> ProbeRoot(const std::string& root, std::string_view f
   if (nameParts.empty()) return std::nullopt;
   parts.insert(parts.end(), nameParts.begin(), nameParts.end());
   const std::string stem = parts.back();
+  // "x\.." is a folder, whatever extension follows.
   if (stem == "." || stem == "..") return std::nullopt;
   for (std::string_view extension : extensions) {
     parts.back() = stem + "." + std::string(extension);
@@ -183,13 +214,7 @@ std::string FindAsset(std::string_view name, std::string_view folder,
 
 std::optional<std::string> ResolveInFolder(std::string_view base, std::string_view relative) {
   if (!IsPlainRelativeName(relative)) return std::nullopt;
-  std::vector<std::string> parts = SplitForLookup(relative);
-  std::string root = WithBackslash(base);
-  if (parts.empty()) {
-    if (platform::FileSystem().Kind(root) != TFileKind::Folder) return std::nullopt;
-    return root;
-  }
-  return ResolveParts(root, parts, true, true);
+  return ResolveParts(WithBackslash(base), SplitForLookup(relative), true, true);
 }
 
 std::string GameFilePath(std::string_view name) {

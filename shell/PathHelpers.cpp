@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "shell/AssetLookup.h"
+#include "shell/AssetNames.h"
 #include "shell/ProgramGlobals.h"
 
 namespace quorin {
@@ -43,6 +44,20 @@ std::string XdgDocumentsFolder(const std::string& home) {
     if (!value.empty() && value[0] == '/') return value;
   }
   return {};
+}
+
+// A folder "RTP" (any case, the exact spelling first) in ExeFolder(). Not
+// cached: the package folder is looked up afresh on every call.
+std::string FindRtpFolder() {
+  const std::string exe = ExeFolder();
+  std::string found;
+  for (const auto& entry : platform::FileSystem().ListFolder(exe.empty() ? "." : exe)) {
+    if (entry.Kind != platform::TFileKind::Folder || FoldAsciiCase(entry.Name) != "RTP") continue;
+    if (found.empty() || entry.Name == "RTP" || (found != "RTP" && entry.Name < found)) {
+      found = entry.Name;
+    }
+  }
+  return found.empty() ? found : exe + found;
 }
 
 }  // namespace
@@ -97,11 +112,8 @@ std::string RuntimePackageFolder() {
   auto& store = platform::SettingsStore();
   std::string folder = store.ReadString(kKeyPath, kValueName);
   if (folder.empty()) {
-    auto rtp = ResolveInFolder(ExeFolder(), "RTP");
-    if (rtp && FolderExists(*rtp)) {
-      folder = *rtp;
-      store.WriteString(kKeyPath, kValueName, folder);
-    }
+    folder = FindRtpFolder();
+    if (!folder.empty()) store.WriteString(kKeyPath, kValueName, folder);
   }
   return WithBackslash(folder);
 }
