@@ -1,0 +1,291 @@
+// The board's sheet blits. Every call clips once, then runs one of four row
+// loops (opaque, keyed, blended, keyed and blended) chosen outside the loop.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "graphics/KireloBoard.h"
+#include "graphics/KireloSheet.h"
+
+namespace quorin {
+
+namespace {
+
+enum class TBlitMode { Opaque, Keyed, Blend, KeyedBlend };
+
+struct TBlitSetup {
+  TBlitMode Mode;
+  const uint16_t* Table;
+  int A;  // source weight, 1..255, for the blending modes
+  int K;  // destination weight, 257 - A
+};
+
+TBlitSetup SetupFor(const TKireloSheet& sheet) {
+  const int opacity = std::clamp(sheet.Opacity, 0, 255);
+  const bool blend = opacity <= 254;
+  TBlitSetup s;
+  s.Table = sheet.ColorTable.data();
+  s.A = opacity + 1;
+  s.K = 257 - s.A;
+  if (blend)
+    s.Mode = sheet.Transparent ? TBlitMode::KeyedBlend : TBlitMode::Blend;
+  else
+    s.Mode = sheet.Transparent ? TBlitMode::Keyed : TBlitMode::Opaque;
+  return s;
+}
+
+inline uint16_t Blend565(uint16_t s, uint16_t d, int a, int k) {
+  const int r = (a * (s >> 11) + k * (d >> 11)) >> 8;
+  const int g = (a * ((s >> 5) & 63) + k * ((d >> 5) & 63)) >> 8;
+  const int b = (a * (s & 31) + k * (d & 31)) >> 8;
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+template <TBlitMode M>
+inline void Put(uint16_t& d, uint8_t index, const TBlitSetup& s) {
+  if constexpr (M == TBlitMode::Keyed || M == TBlitMode::KeyedBlend) {
+    if (index == 0) return;
+  }
+  if constexpr (M == TBlitMode::Opaque || M == TBlitMode::Keyed)
+    d = s.Table[index];
+  else
+    d = Blend565(s.Table[index], d, s.A, s.K);
+}
+
+// --- Unscaled rows ----------------------------------------------------------
+
+void RowOpaque(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
+  for (int i = 0; i < n; ++i) d[i] = t[s[i]];
+}
+
+void RowKeyed(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
+  for (int i = 0; i < n; ++i)
+    if (s[i] != 0) d[i] = t[s[i]];
+}
+
+void RowBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t,
+              int a, int k) {
+  for (int i = 0; i < n; ++i) d[i] = Blend565(t[s[i]], d[i], a, k);
+}
+
+void RowKeyedBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n,
+                   const uint16_t* t, int a, int k) {
+  for (int i = 0; i < n; ++i)
+    if (s[i] != 0) d[i] = Blend565(t[s[i]], d[i], a, k);
+}
+
+// --- Helpers -----------------------------------------------------------------
+
+// A double coordinate as an int, safe for values far outside any board.
+int ToInt(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, -1073741824.0, 1073741823.0));
+}
+
+int RoundEven(double value) { return ToInt(std::nearbyint(value)); }
+
+// Column maps of the scaled blits; grown once, reused by every call.
+std::vector<int>& ColumnScratch() {
+  thread_local std::vector<int> scratch;
+  return scratch;
+}
+
+// For destination columns [first, last) of a stretch from source start s0 and
+// extent sw to destination start d0 and extent dw: the source column of each,
+// then the part whose source lies inside [0, limit). Returns false when empty.
+bool MapAxis(int64_t s0, int64_t sw, int64_t d0, int64_t dw, int64_t& first, int64_t& last,
+             int64_t limit) {
+  auto source = [&](int64_t d) { return s0 + (d - d0) * sw / dw; };
+  while (first < last && source(first) < 0) ++first;
+  while (first < last && source(last - 1) >= limit) --last;
+  return first < last;
+}
+
+template <TBlitMode M>
+void StretchRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
+                 const int* columns, int x0, int x1, int64_t y0, int64_t y1, int64_t srcTop,
+                 int64_t srcHeight, int64_t destTop, int64_t destHeight) {
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* src =
+        sheet.ScanLine(static_cast<int>(srcTop + (y - destTop) * srcHeight / destHeight));
+    uint16_t* d = board.ScanLine(static_cast<int>(y));
+    for (int x = x0; x < x1; ++x) Put<M>(d[x], src[columns[x - x0]], s);
+  }
+}
+
+template <TBlitMode M>
+void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
+                const TRect& box, const TRect& inside, double x, double y, double c,
+                double sn, double zoom, double pivotX, double pivotY, const TRect& source) {
+  const uint32_t du = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(c * 65536 / zoom)));
+  const uint32_t dv = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(-sn * 65536 / zoom)));
+  const double x0 = box.Left;
+  for (int row = box.Top; row < box.Bottom; ++row) {
+    const double fu = (((x0 - x) * c + (row - y) * sn) / zoom + pivotX + source.Left) * 65536;
+    const double fv = ((-sn * (x0 - x) + (row - y) * c) / zoom + pivotY + source.Top) * 65536;
+    // Far-off values wrap like 32-bit integers would; they never land inside.
+    uint32_t u = static_cast<uint32_t>(static_cast<int64_t>(
+        std::clamp(std::trunc(fu), -9.0e18, 9.0e18)));
+    uint32_t v = static_cast<uint32_t>(static_cast<int64_t>(
+        std::clamp(std::trunc(fv), -9.0e18, 9.0e18)));
+    uint16_t* d = board.ScanLine(row);
+    for (int col = box.Left; col < box.Right; ++col, u += du, v += dv) {
+      const int su = static_cast<int>(u >> 16), sv = static_cast<int>(v >> 16);
+      if (su < inside.Left || su >= inside.Right || sv < inside.Top || sv >= inside.Bottom)
+        continue;
+      Put<M>(d[col], sheet.ScanLine(sv)[su], s);
+    }
+  }
+}
+
+template <TBlitMode M>
+void WaveRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
+              const int* columns, int drawnWidth, int left, int top, int drawnHeight,
+              int boxHeight, int srcTop, int srcHeight, double zoom, int amplitude, int period,
+              int phase) {
+  const int rowFirst = std::max(0, -top);
+  const int rowLast = std::min(drawnHeight, board.Height() - top);
+  for (int q = rowFirst; q < rowLast; ++q) {
+    const int64_t srcRow =
+        srcTop + std::min<int64_t>(srcHeight - 1, int64_t{srcHeight} * q / boxHeight);
+    if (srcRow < 0 || srcRow >= sheet.Height()) continue;
+    const int64_t step = int64_t{srcHeight} * q * 256 / drawnHeight / period;
+    const int angle = static_cast<int>(((phase + step) % 256 + 256) % 256);
+    const int shift = ToInt(std::trunc(zoom * amplitude * KireloSin(angle)));
+    const uint8_t* src = sheet.ScanLine(static_cast<int>(srcRow));
+    uint16_t* d = board.ScanLine(top + q);
+    const int64_t start = int64_t{left} + shift;
+    const int first = static_cast<int>(std::clamp<int64_t>(-start, 0, drawnWidth));
+    const int last = static_cast<int>(std::clamp<int64_t>(board.Width() - start, 0, drawnWidth));
+    for (int i = first; i < last; ++i) {
+      if (columns[i] < 0) continue;
+      Put<M>(d[start + i], src[columns[i]], s);
+    }
+  }
+}
+
+// Calls body.template operator()<Mode>() for the sheet's mode.
+template <typename Body>
+void Dispatch(TBlitMode mode, Body&& body) {
+  switch (mode) {
+    case TBlitMode::Opaque: body.template operator()<TBlitMode::Opaque>(); break;
+    case TBlitMode::Keyed: body.template operator()<TBlitMode::Keyed>(); break;
+    case TBlitMode::Blend: body.template operator()<TBlitMode::Blend>(); break;
+    case TBlitMode::KeyedBlend: body.template operator()<TBlitMode::KeyedBlend>(); break;
+  }
+}
+
+}  // namespace
+
+void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) {
+  TClippedCopy c;
+  if (!ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c)) return;
+  sheet.SetBrightness(brightness_);
+  const TBlitSetup s = SetupFor(sheet);
+  for (int row = 0; row < c.H; ++row) {
+    uint16_t* d = ScanLine(c.Dy + row) + c.Dx;
+    const uint8_t* src = sheet.ScanLine(c.Sy + row) + c.Sx;
+    switch (s.Mode) {
+      case TBlitMode::Opaque: RowOpaque(d, src, c.W, s.Table); break;
+      case TBlitMode::Keyed: RowKeyed(d, src, c.W, s.Table); break;
+      case TBlitMode::Blend: RowBlend(d, src, c.W, s.Table, s.A, s.K); break;
+      case TBlitMode::KeyedBlend: RowKeyedBlend(d, src, c.W, s.Table, s.A, s.K); break;
+    }
+  }
+}
+
+void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRect& source) {
+  const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;
+  const int64_t sw = int64_t{source.Right} - source.Left;
+  const int64_t sh = int64_t{source.Bottom} - source.Top;
+  if (dw == sw && dh == sh) {
+    Draw(dest.Left, dest.Top, sheet, source);
+    return;
+  }
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  // Only destination pixels on the board whose source pixel lies inside the
+  // sheet are drawn; each maps through the whole rectangles.
+  int64_t x0 = std::max<int64_t>(dest.Left, 0), x1 = std::min<int64_t>(dest.Right, width_);
+  int64_t y0 = std::max<int64_t>(dest.Top, 0), y1 = std::min<int64_t>(dest.Bottom, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (!MapAxis(source.Left, sw, dest.Left, dw, x0, x1, sheet.Width())) return;
+  if (!MapAxis(source.Top, sh, dest.Top, dh, y0, y1, sheet.Height())) return;
+  sheet.SetBrightness(brightness_);
+  const TBlitSetup s = SetupFor(sheet);
+  std::vector<int>& columns = ColumnScratch();
+  columns.resize(static_cast<size_t>(x1 - x0));
+  for (int64_t x = x0; x < x1; ++x)
+    columns[static_cast<size_t>(x - x0)] = static_cast<int>(source.Left + (x - dest.Left) * sw / dw);
+  Dispatch(s.Mode, [&]<TBlitMode M>() {
+    StretchRows<M>(*this, sheet, s, columns.data(), static_cast<int>(x0), static_cast<int>(x1), y0,
+                   y1, source.Top, sh, dest.Top, dh);
+  });
+}
+
+void TKireloBoard::ZoomDraw(double x, double y, TKireloSheet& sheet, const TRect& source,
+                            double pivotX, double pivotY, double zoom) {
+  if (zoom == 1.0) {
+    Draw(RoundEven(x - pivotX), RoundEven(y - pivotY), sheet, source);
+    return;
+  }
+  const TRect dest{RoundEven(x - zoom * pivotX), RoundEven(y - zoom * pivotY),
+                   RoundEven(x + zoom * pivotX), RoundEven(y + zoom * pivotY)};
+  StretchDraw(dest, sheet, source);
+}
+
+void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRect& source,
+                              double pivotX, double pivotY, int angle, double zoom) {
+  if (!(zoom > 0)) return;
+  sheet.SetBrightness(brightness_);
+  const double sn = KireloSin(angle), c = KireloCos(angle);
+  const double w = source.Width(), h = source.Height();
+  const int tlx = ToInt(std::trunc(x - zoom * (pivotX * c - pivotY * sn)));
+  const int tly = ToInt(std::trunc(y - zoom * (pivotX * sn + pivotY * c)));
+  const int wx = ToInt(std::trunc(zoom * w * c)), wy = ToInt(std::trunc(zoom * w * sn));
+  const int hx = ToInt(std::trunc(-zoom * h * sn)), hy = ToInt(std::trunc(zoom * h * c));
+  const int xs[4] = {tlx, tlx + wx, tlx + hx, tlx + hx + wx};
+  const int ys[4] = {tly, tly + wy, tly + hy, tly + hy + wy};
+  const TRect box{std::max(*std::min_element(xs, xs + 4), 0),
+                  std::max(*std::min_element(ys, ys + 4), 0),
+                  std::min(*std::max_element(xs, xs + 4), width_),
+                  std::min(*std::max_element(ys, ys + 4), height_)};
+  if (box.Left >= box.Right || box.Top >= box.Bottom) return;
+  // Source pixels are read only inside both the source rectangle and the sheet.
+  const TRect inside{std::max(source.Left, 0), std::max(source.Top, 0),
+                     std::min(source.Right, sheet.Width()), std::min(source.Bottom, sheet.Height())};
+  if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
+  const TBlitSetup s = SetupFor(sheet);
+  Dispatch(s.Mode, [&]<TBlitMode M>() {
+    RotateRows<M>(*this, sheet, s, box, inside, x, y, c, sn, zoom, pivotX, pivotY, source);
+  });
+}
+
+void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source,
+                            int halfWidth, int halfHeight, int amplitude, int period, int phase,
+                            double zoom) {
+  if (period <= 0 || !(zoom > 0)) return;
+  const int hw = ToInt(std::trunc(halfWidth * zoom)), hh = ToInt(std::trunc(halfHeight * zoom));
+  const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
+  const int sw = source.Width(), sh = source.Height();
+  const int drawnWidth = ToInt(std::trunc(zoom * sw)), drawnHeight = ToInt(std::trunc(zoom * sh));
+  if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 ||
+      drawnHeight <= 0)
+    return;
+  sheet.SetBrightness(brightness_);
+  const TBlitSetup s = SetupFor(sheet);
+  std::vector<int>& columns = ColumnScratch();
+  columns.resize(static_cast<size_t>(drawnWidth));
+  for (int i = 0; i < drawnWidth; ++i) {
+    const int64_t col =
+        source.Left + std::min<int64_t>(sw - 1, int64_t{sw} * i / (int64_t{right} - left));
+    columns[static_cast<size_t>(i)] = col >= 0 && col < sheet.Width() ? static_cast<int>(col) : -1;
+  }
+  Dispatch(s.Mode, [&]<TBlitMode M>() {
+    WaveRows<M>(*this, sheet, s, columns.data(), drawnWidth, left, top, drawnHeight,
+                bottom - top, source.Top, sh, zoom, amplitude, period, phase);
+  });
+}
+
+}  // namespace quorin
