@@ -1,0 +1,70 @@
+#include "maps/MapLayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shell/Errors.h"
+
+namespace quorin {
+
+bool IsValidLayerSize(int64_t width, int64_t height) {
+  if (width < 1 || height < 1) return false;
+  if (width > static_cast<int64_t>(kMaxLayerCells) || height > static_cast<int64_t>(kMaxLayerCells))
+    return false;
+  return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxLayerCells;
+}
+
+TLcfMapLayer::TLcfMapLayer(uint16_t defaultCode) : Default_(defaultCode) { Clear(); }
+
+void TLcfMapLayer::Clear() {
+  Width_ = 20;
+  Height_ = 15;
+  Cells_.assign(static_cast<size_t>(Width_) * Height_, Default_);
+}
+
+void TLcfMapLayer::Resize(int32_t width, int32_t height) {
+  if (!IsValidLayerSize(width, height))
+    throw EQuorinError("Invalid map layer size " + std::to_string(width) + " x " +
+                       std::to_string(height) + ".");
+  if (width == Width_ && height == Height_) return;
+  std::vector<uint16_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height), Default_);
+  const int32_t keepW = std::min(width, Width_);
+  const int32_t keepH = std::min(height, Height_);
+  for (int32_t y = 0; y < keepH; ++y) {
+    const auto from = Cells_.begin() + static_cast<std::ptrdiff_t>(y) * Width_;
+    std::copy(from, from + keepW, cells.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  Cells_ = std::move(cells);
+  Width_ = width;
+  Height_ = height;
+}
+
+void TLcfMapLayer::Fill() { std::fill(Cells_.begin(), Cells_.end(), Default_); }
+
+namespace {
+
+int64_t Wrap(int64_t v, int64_t size) {
+  const int64_t r = v % size;
+  return r < 0 ? r + size : r;
+}
+
+}  // namespace
+
+int32_t TLcfMapLayer::CellAt(int64_t x, int64_t y) const {
+  if (x < 0 || x >= Width_) {
+    if (!LoopsHorizontally) return -1;
+    x = Wrap(x, Width_);
+  }
+  if (y < 0 || y >= Height_) {
+    if (!LoopsVertically) return -1;
+    y = Wrap(y, Height_);
+  }
+  return Cells_[static_cast<size_t>(x + y * Width_)];
+}
+
+void TLcfMapLayer::SetCell(int64_t x, int64_t y, uint16_t code) {
+  if (x < 0 || x >= Width_ || y < 0 || y >= Height_) return;
+  Cells_[static_cast<size_t>(x + y * Width_)] = code;
+}
+
+}  // namespace quorin
