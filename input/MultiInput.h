@@ -16,7 +16,9 @@ constexpr int Digit0 = 10;  // digit d is Digit0 + d
 constexpr int Plus = 20, Minus = 21, Times = 22, Divide = 23, DecimalPoint = 24;
 }  // namespace button
 
-constexpr uint32_t ButtonBit(int button) { return 1u << button; }
+constexpr uint32_t ButtonBit(int button) {
+  return 1u << button;
+}
 
 // The input object: the keyboard (through the key-state service), the mouse
 // buttons and the first joystick, presented as 25 logical buttons.
@@ -65,7 +67,9 @@ class TMultiInput {
 
   // The key table: virtual-key codes per button, 0 = no key.
   const TKeyRow& Keys(int button) const { return keyTable_.at(static_cast<size_t>(button)); }
-  void SetKeys(int button, const TKeyRow& keys) { keyTable_.at(static_cast<size_t>(button)) = keys; }
+  void SetKeys(int button, const TKeyRow& keys) {
+    keyTable_.at(static_cast<size_t>(button)) = keys;
+  }
 
   int32_t RepeatInterval() const { return repeatInterval_; }
   void SetRepeatInterval(int32_t frames) { repeatInterval_ = frames > 0 ? frames : 1; }

@@ -213,7 +213,9 @@ std::unique_ptr<IFileSystem>& CurrentFileSystem() {
 }
 }  // namespace
 
-IFileSystem& FileSystem() { return *CurrentFileSystem(); }
+IFileSystem& FileSystem() {
+  return *CurrentFileSystem();
+}
 
 std::unique_ptr<IFileSystem> SetFileSystem(std::unique_ptr<IFileSystem> fileSystem) {
   if (!fileSystem) fileSystem = std::make_unique<TDiskFileSystem>();

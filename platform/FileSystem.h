@@ -49,8 +49,7 @@ class TDiskFileSystem final : public IFileSystem {
   TFileKind Kind(const std::string& path) override;
   std::vector<TFolderEntry> ListFolder(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) override;
-  std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path,
-                                                    size_t count) override;
+  std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) override;
   void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) override;
   bool MakeFolders(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
@@ -64,8 +63,7 @@ class TMemoryFileSystem final : public IFileSystem {
   TFileKind Kind(const std::string& path) override;
   std::vector<TFolderEntry> ListFolder(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) override;
-  std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path,
-                                                    size_t count) override;
+  std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) override;
   void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) override;
   bool MakeFolders(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;

@@ -50,8 +50,7 @@ bool TIniSettingsStore::WriteString(std::string_view keyPath, std::string_view v
   return true;
 }
 
-std::string TMemorySettingsStore::ReadString(std::string_view keyPath,
-                                             std::string_view valueName) {
+std::string TMemorySettingsStore::ReadString(std::string_view keyPath, std::string_view valueName) {
   auto it = values_.find({FoldKey(keyPath), FoldKey(valueName)});
   return it == values_.end() ? std::string() : it->second;
 }
@@ -76,7 +75,9 @@ std::unique_ptr<ISettingsStore>& CurrentStore() {
 }
 }  // namespace
 
-ISettingsStore& SettingsStore() { return *CurrentStore(); }
+ISettingsStore& SettingsStore() {
+  return *CurrentStore();
+}
 
 std::unique_ptr<ISettingsStore> SetSettingsStore(std::unique_ptr<ISettingsStore> store) {
   if (!store) store = std::make_unique<TMemorySettingsStore>();

@@ -75,9 +75,9 @@ bool IsPlainRelativeName(std::string_view name) {
 // each spelling in turn the exact byte match, then the case-insensitive
 // ones in name order (so the choice does not depend on the order the file
 // system lists them in).
-std::vector<const platform::TFolderEntry*> MatchEntries(
-    const TListing& listing, const std::vector<std::string>& spellings, bool wantFolder,
-    bool wantFile) {
+std::vector<const platform::TFolderEntry*> MatchEntries(const TListing& listing,
+                                                        const std::vector<std::string>& spellings,
+                                                        bool wantFolder, bool wantFile) {
   std::vector<const platform::TFolderEntry*> matches;
   auto add = [&](const platform::TFolderEntry& entry) {
     for (const auto* seen : matches) {
@@ -135,8 +135,8 @@ std::optional<std::string> WalkParts(const std::string& folder,
                               last ? wantFolder : true, last && wantFile);
   for (const platform::TFolderEntry* entry : matches) {
     if (last) return folder + entry->Name;
-    if (auto path =
-            WalkParts(folder + entry->Name + "/", parts, index + 1, wantFolder, wantFile, codePage)) {
+    if (auto path = WalkParts(folder + entry->Name + "/", parts, index + 1, wantFolder, wantFile,
+                              codePage)) {
       return path;
     }
   }
@@ -146,8 +146,8 @@ std::optional<std::string> WalkParts(const std::string& folder,
 // Resolves parts below base; nothing when they name nothing of the wanted
 // kind or climb out of base. No parts name base itself.
 std::optional<std::string> ResolveParts(const std::string& base,
-                                        const std::vector<std::string>& rawParts,
-                                        bool wantFolder, bool wantFile) {
+                                        const std::vector<std::string>& rawParts, bool wantFolder,
+                                        bool wantFile) {
   auto parts = NormalizeParts(rawParts);
   if (!parts) return std::nullopt;
   if (parts->empty()) {
@@ -226,9 +226,15 @@ std::string GameFilePath(std::string_view name) {
   return WithBackslash(folder) + std::string(name);
 }
 
-void InvalidateAssetCache() { Cache().Clear(); }
+void InvalidateAssetCache() {
+  Cache().Clear();
+}
 
-void SetNameCodePage(int codePage) { CodePageSetting() = codePage == 1252 ? 1252 : 932; }
-int NameCodePage() { return CodePageSetting(); }
+void SetNameCodePage(int codePage) {
+  CodePageSetting() = codePage == 1252 ? 1252 : 932;
+}
+int NameCodePage() {
+  return CodePageSetting();
+}
 
 }  // namespace quorin

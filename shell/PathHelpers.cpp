@@ -62,7 +62,9 @@ std::string FindRtpFolder() {
 
 }  // namespace
 
-std::string ExeFolder() { return WithBackslash(Globals().ProgramFolder); }
+std::string ExeFolder() {
+  return WithBackslash(Globals().ProgramFolder);
+}
 
 std::string WithBackslash(std::string_view path) {
   // An empty path stays empty: "/" would turn "relative to here" into the
@@ -102,8 +104,8 @@ std::vector<uint8_t> ReadFileBytes(std::string_view path) {
 
 bool IsRiffFile(std::string_view path) {
   auto head = platform::FileSystem().ReadFileStart(std::string(path), 4);
-  return head && head->size() == 4 && (*head)[0] == 'R' && (*head)[1] == 'I' &&
-         (*head)[2] == 'F' && (*head)[3] == 'F';
+  return head && head->size() == 4 && (*head)[0] == 'R' && (*head)[1] == 'I' && (*head)[2] == 'F' &&
+         (*head)[3] == 'F';
 }
 
 std::string RuntimePackageFolder() {

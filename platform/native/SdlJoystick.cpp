@@ -6,7 +6,9 @@ namespace quorin::platform {
 
 namespace {
 
-uint32_t AxisToUnsigned(Sint16 value) { return static_cast<uint32_t>(int32_t{value} + 32768); }
+uint32_t AxisToUnsigned(Sint16 value) {
+  return static_cast<uint32_t>(int32_t{value} + 32768);
+}
 
 }  // namespace
 
@@ -48,11 +50,14 @@ bool TSdlJoystick::ReadPosition(TJoystickPosition& position) {
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) position.X = 65535;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) position.Y = 0;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) position.Y = 65535;
-    const SDL_GameControllerButton order[] = {
-        SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,
-        SDL_CONTROLLER_BUTTON_X,           SDL_CONTROLLER_BUTTON_Y,
-        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-        SDL_CONTROLLER_BUTTON_BACK,        SDL_CONTROLLER_BUTTON_START};
+    const SDL_GameControllerButton order[] = {SDL_CONTROLLER_BUTTON_A,
+                                              SDL_CONTROLLER_BUTTON_B,
+                                              SDL_CONTROLLER_BUTTON_X,
+                                              SDL_CONTROLLER_BUTTON_Y,
+                                              SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                              SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                              SDL_CONTROLLER_BUTTON_BACK,
+                                              SDL_CONTROLLER_BUTTON_START};
     for (uint32_t i = 0; i < std::size(order); ++i) {
       if (SDL_GameControllerGetButton(c, order[i])) position.Buttons |= 1u << i;
     }

@@ -129,9 +129,7 @@ TEST_F(MultiInputTest, Dir4FollowsTheLaterPerpendicularDirection) {
 TEST_F(MultiInputTest, AltSuppressesTableKeysButNotMouseShiftCtrlOrJoystick) {
   platform::TFakeJoystick joystick;
   TMultiInput withJoystick(keys, &joystick);
-  auto send = [&](TEventKind kind, uint32_t key) {
-    withJoystick.HandleEvent({kind, key});
-  };
+  auto send = [&](TEventKind kind, uint32_t key) { withJoystick.HandleEvent({kind, key}); };
   send(TEventKind::KeyDown, vk::LMenu);
   send(TEventKind::KeyDown, vk::Return);
   send(TEventKind::KeyDown, vk::Left);
@@ -262,9 +260,13 @@ TEST(MultiInputJoystickTest, DeadZoneIsAQuarterOfTheHalfRange) {
     input.Poll();
     EXPECT_EQ(input.Held(), c.buttons) << c.x << "," << c.y;
   }
-  const std::pair<uint32_t, uint32_t> buttons[] = {
-      {0x1, kDecision}, {0x2, kCancel},  {0x4, kDecision},           {0x8, 1u << button::Shift},
-      {0x10, 1u << button::Shift},      {0x20, 1u << button::Shift}, {0x40, 0u}};
+  const std::pair<uint32_t, uint32_t> buttons[] = {{0x1, kDecision},
+                                                   {0x2, kCancel},
+                                                   {0x4, kDecision},
+                                                   {0x8, 1u << button::Shift},
+                                                   {0x10, 1u << button::Shift},
+                                                   {0x20, 1u << button::Shift},
+                                                   {0x40, 0u}};
   for (auto [pad, expected] : buttons) {
     joystick.Position = {32767, 32767, pad};
     input.Poll();

@@ -47,9 +47,15 @@ TEST(IniFileTest, ReadsLikeThePrivateProfileFunctions) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"GameTitle", "My Game"},      {"GAMETITLE", "My Game"},  {"Quoted", "  spaced  "},
-      {"Single", "x"},               {"Mismatch", "\"x'"},      {"Empty", ""},
-      {"NoEquals", std::nullopt},    {"Equation", "a=b"},       {"Stray", std::nullopt},
+      {"GameTitle", "My Game"},
+      {"GAMETITLE", "My Game"},
+      {"Quoted", "  spaced  "},
+      {"Single", "x"},
+      {"Mismatch", "\"x'"},
+      {"Empty", ""},
+      {"NoEquals", std::nullopt},
+      {"Equation", "a=b"},
+      {"Stray", std::nullopt},
       {"Later", std::nullopt},  // only the first section of a name is read
       {"Missing", std::nullopt},
   };
@@ -61,8 +67,8 @@ TEST(IniFileTest, ReadsLikeThePrivateProfileFunctions) {
   EXPECT_EQ(ini.ReadString("OTHER", "gametitle", ""), "Wrong section");
 
   const std::pair<const char*, int32_t> numbers[] = {
-      {"Number", 12}, {"Negative", -3}, {"Hex", 31},      {"Dollar", 16},  {"AllBits", -1},
-      {"Fraction", 7}, {"Huge", 7},     {"Word", 7},      {"Missing", 7},  {"Empty", 7},
+      {"Number", 12},  {"Negative", -3}, {"Hex", 31}, {"Dollar", 16}, {"AllBits", -1},
+      {"Fraction", 7}, {"Huge", 7},      {"Word", 7}, {"Missing", 7}, {"Empty", 7},
   };
   for (auto [key, expected] : numbers) {
     EXPECT_EQ(ini.ReadInteger("Quorin_RT", key, 7), expected) << key;
@@ -81,8 +87,8 @@ TEST(IniFileTest, WritingKeepsTheRestOfTheFile) {
       "\n"
       "[B]\n"
       "X=2\n");
-  ini.WriteString("a", "KEY", "new");   // the stored spelling stays
-  ini.WriteString("A", "Added", "3");   // after the section's last key
+  ini.WriteString("a", "KEY", "new");      // the stored spelling stays
+  ini.WriteString("A", "Added", "3");      // after the section's last key
   ini.WriteString("C\\D", "Path", "/x/");  // a new section at the end
   EXPECT_EQ(ini.Text(),
             "; keep me\n"

@@ -116,16 +116,20 @@ TEST_F(AssetLookupTest, ShiftJisNamesMatchUtf8AndRawNamesOnDisk) {
   Put("game/Picture/\xE3\x82\xBD.png");
   Put("game/Picture/\xE3\x82\xBD/pic.png");
   Put("game/Picture/\x83\x8C.png");  // stored without conversion
-  Put("game/FaceSet/\xC3\x89p\xC3\xA9""e.png");  // "Epee" with accents, UTF-8
+  Put("game/FaceSet/\xC3\x89p\xC3\xA9"
+      "e.png");  // "Epee" with accents, UTF-8
   const std::string sjisSo = "\x83\x5C";
-  EXPECT_EQ(FindAsset(sjisSo, "Picture", TAssetKind::Image),
-            Game() + "Picture/\xE3\x82\xBD.png");
+  EXPECT_EQ(FindAsset(sjisSo, "Picture", TAssetKind::Image), Game() + "Picture/\xE3\x82\xBD.png");
   EXPECT_EQ(FindAsset(sjisSo + "\\pic", "Picture", TAssetKind::Image),
             Game() + "Picture/\xE3\x82\xBD/pic.png");
   EXPECT_EQ(FindAsset("\x83\x8C", "Picture", TAssetKind::Image), Game() + "Picture/\x83\x8C.png");
   // Windows-1252 bytes are tried as well.
-  EXPECT_EQ(FindAsset("\xC9p\xE9""e", "FaceSet", TAssetKind::Image),
-            Game() + "FaceSet/\xC3\x89p\xC3\xA9""e.png");
+  EXPECT_EQ(FindAsset("\xC9p\xE9"
+                      "e",
+                      "FaceSet", TAssetKind::Image),
+            Game() +
+                "FaceSet/\xC3\x89p\xC3\xA9"
+                "e.png");
   // Valid UTF-8 names are split at every backslash.
   Put("game/Picture/\xE3\x82\xBD/x.png");
   InvalidateAssetCache();
@@ -150,8 +154,8 @@ TEST_F(AssetLookupTest, NamesNeverLeaveTheGameOrPackageFolder) {
   UsePackage(Package());
   const std::string outside = Root() + "Secret";
   const char* names[] = {
-      "..\\..\\Secret", "../../Secret", "..\\..\\game\\..\\..\\Secret", "\\Secret", "/Secret",
-      "C:\\Secret",     "..\\..\\rtp\\Inner",
+      "..\\..\\Secret", "../../Secret", "..\\..\\game\\..\\..\\Secret", "\\Secret",
+      "/Secret",        "C:\\Secret",   "..\\..\\rtp\\Inner",
   };
   for (const char* name : names) {
     EXPECT_EQ(FindAsset(name, "CharSet", TAssetKind::Image), name) << name;
@@ -288,7 +292,8 @@ TEST_F(AssetLookupTest, TempAndDocumentsFolders) {
   EXPECT_EQ(DocumentsFolder(), home + "/");
   fs::create_directories(home + "/Documents");
   EXPECT_EQ(DocumentsFolder(), home + "/Documents/");
-  Put("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  Put("config/user-dirs.dirs",
+      "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   EXPECT_EQ(DocumentsFolder(), home + "/Documents/");  // Docs does not exist
   fs::create_directories(home + "/Docs");
   EXPECT_EQ(DocumentsFolder(), home + "/Docs/");
