@@ -1,0 +1,128 @@
+#include "platform/native/SdlDisplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/DisplayText.h"
+#include "shell/Errors.h"
+
+namespace quorin::platform {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  throw EQuorinError(std::string(what) + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+TSdlDisplay::TSdlDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Unable to start the video system");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 240,
+                                 SDL_WINDOW_HIDDEN));
+  if (!window_) Fail("Unable to open the window");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) Fail("Unable to create the renderer");
+  EnsureTexture(320, 240);
+  SDL_ShowCursor(SDL_DISABLE);  // over the game window only
+}
+
+TSdlDisplay::~TSdlDisplay() {
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void TSdlDisplay::EnsureTexture(int width, int height) {
+  if (texture_ && width == textureWidth_ && height == textureHeight_) return;
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565,
+                                   SDL_TEXTUREACCESS_STREAMING, width, height));
+  if (!texture_) Fail("Unable to create the screen texture");
+  textureWidth_ = width;
+  textureHeight_ = height;
+}
+
+TRect TSdlDisplay::ApplyMode(TScreenMode mode, bool zoom, bool lowResolution) {
+  SDL_Window* w = window_.get();
+  if (mode == TScreenMode::smWindow) {
+    SDL_SetWindowFullscreen(w, 0);
+    const int scale = zoom ? 2 : 1;
+    SDL_SetWindowSize(w, 320 * scale, 240 * scale);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_RenderSetLogicalSize(renderer_.get(), 320 * scale, 240 * scale);
+    dest_ = TRect{0, 0, 320 * scale, 240 * scale};
+  } else {
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (lowResolution) {
+      SDL_RenderSetLogicalSize(renderer_.get(), 320, 240);
+      dest_ = TRect{0, 0, 320, 240};
+    } else {
+      SDL_RenderSetLogicalSize(renderer_.get(), 640, 480);
+      dest_ = zoom ? TRect{0, 0, 640, 480} : TRect{160, 120, 480, 360};
+    }
+  }
+  Show();
+  Repaint();
+  return dest_;
+}
+
+void TSdlDisplay::Show() {
+  SDL_ShowWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
+}
+
+void TSdlDisplay::Present(const TFrameView& frame, const TRect& dest) {
+  lastWidth_ = frame.Width;
+  lastHeight_ = frame.Height;
+  last_.resize(static_cast<size_t>(frame.Width) * frame.Height);
+  for (int y = 0; y < frame.Height; ++y) {
+    std::copy(frame.Row(y), frame.Row(y) + frame.Width,
+              last_.begin() + static_cast<ptrdiff_t>(y) * frame.Width);
+  }
+  dest_ = dest;
+  Upload();
+}
+
+void TSdlDisplay::Upload() {
+  SDL_Renderer* r = renderer_.get();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (lastWidth_ > 0 && lastHeight_ > 0) {
+    EnsureTexture(lastWidth_, lastHeight_);
+    SDL_UpdateTexture(texture_.get(), nullptr, last_.data(), lastWidth_ * 2);
+    const SDL_Rect rect{dest_.Left, dest_.Top, dest_.Width(), dest_.Height()};
+    SDL_RenderCopy(r, texture_.get(), nullptr, &rect);
+  }
+  SDL_RenderPresent(r);
+}
+
+void TSdlDisplay::Repaint() {
+  // After a render reset the texture's contents are gone; make it anew.
+  texture_.reset();
+  EnsureTexture(std::max(lastWidth_, 1), std::max(lastHeight_, 1));
+  Upload();
+}
+
+void TSdlDisplay::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_.get(), DisplayText(title).c_str());
+}
+
+void TSdlDisplay::ShowError(const std::string& caption, const std::string& text) {
+  const std::string c = DisplayText(caption);
+  const std::string t = DisplayText(text);
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), window_.get());
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+  const std::string c = DisplayText(caption);
+  const std::string t = DisplayText(text);
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr);
+}
+
+}  // namespace quorin::platform
