@@ -47,9 +47,9 @@ class TLcfPlayerItem : public TCatalogItem {
   int32_t BattleY = 120;
   int32_t BattlerAnimation = 1;
   TLcfPlayerLearning Learning;
-  int32_t Unused64 = 0;      // carried, not read by the player
-  uint8_t Unused66 = 0;      // carried, not read by the player
-  std::string Unused67;      // carried, not read by the player
+  int32_t Unused64 = 0;  // carried, not read by the player
+  uint8_t Unused66 = 0;  // carried, not read by the player
+  std::string Unused67;  // carried, not read by the player
   int32_t StateRankCount = 0;
   TBytes StateRanks;
   int32_t AttributeRankCount = 0;

@@ -30,7 +30,9 @@ void TLcfAnimationCellItem::DescribeField(TFieldTable& t) {
   t.Integer(10, CellTransparency, 0);
 }
 
-void TLcfAnimationPatternItem::DescribeField(TFieldTable& t) { t.Object(1, Cells); }
+void TLcfAnimationPatternItem::DescribeField(TFieldTable& t) {
+  t.Object(1, Cells);
+}
 
 void TLcfAnimationItem::DescribeField(TFieldTable& t) {
   t.String(1, Name);

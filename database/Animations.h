@@ -75,8 +75,8 @@ class TLcfAnimationItem : public TCatalogItem {
   std::string AnimationFile;
   uint8_t LargeCells = 0;  // 0: 96 x 96 cells ("Battle"), else 128 x 128 ("Battle2")
   TLcfAnimationTiming Timings;
-  uint8_t Scope = 0;     // 0 on each target, 1 on the screen
-  uint8_t Position = 2;  // 0 top, 1 middle, 2 bottom
+  uint8_t Scope = 0;            // 0 on each target, 1 on the screen
+  uint8_t Position = 2;         // 0 top, 1 middle, 2 bottom
   TLcfAnimationPattern Frames;  // Clear: 20 empty frames
 
   TLcfAnimationItem() { Clear(); }

@@ -14,12 +14,18 @@ void TLcfAttribItem::DescribeField(TFieldTable& t) {
 
 int32_t TLcfAttribItem::RankRate(int rank) const {
   switch (rank) {
-    case 0: return RateA;
-    case 1: return RateB;
-    case 2: return RateC;
-    case 3: return RateD;
-    case 4: return RateE;
-    default: return 0;
+    case 0:
+      return RateA;
+    case 1:
+      return RateB;
+    case 2:
+      return RateC;
+    case 3:
+      return RateD;
+    case 4:
+      return RateE;
+    default:
+      return 0;
   }
 }
 

@@ -137,10 +137,14 @@ void TLcfBattle::DescribeField(TFieldTable& t) {
 int TLcfBattle::ActorPlacementX(const TPlacement& p, int o) {
   const int w = Spread(p);
   switch (p.Condition) {
-    case 2: return w + 48 - o;
-    case 3: return RowAt(kSide, p) < 0 ? w + 24 + o : 296 - w - o;
-    case 4: return 172 - o;
-    default: return 296 - w - o;
+    case 2:
+      return w + 48 - o;
+    case 3:
+      return RowAt(kSide, p) < 0 ? w + 24 + o : 296 - w - o;
+    case 4:
+      return 172 - o;
+    default:
+      return 296 - w - o;
   }
 }
 
@@ -152,10 +156,14 @@ int TLcfBattle::ActorPlacementY(const TPlacement& p) {
 int TLcfBattle::MonsterPlacementX(const TPlacement& p, int o) {
   const int w = Spread(p);
   switch (p.Condition) {
-    case 2: return 320 - (w + TableAt(kColumn, p.Count, p.Index) + o);
-    case 3: return RowAt(kRing, p) * 16 + 160;
-    case 4: return RowAt(kSide, p) < 0 ? w + 16 + o : 320 - (w + 16 + o);
-    default: return w + TableAt(kColumn, p.Count, p.Index) + o;
+    case 2:
+      return 320 - (w + TableAt(kColumn, p.Count, p.Index) + o);
+    case 3:
+      return RowAt(kRing, p) * 16 + 160;
+    case 4:
+      return RowAt(kSide, p) < 0 ? w + 16 + o : 320 - (w + 16 + o);
+    default:
+      return w + TableAt(kColumn, p.Count, p.Index) + o;
   }
 }
 
@@ -168,9 +176,12 @@ int TLcfBattle::PlacementFacing(int condition, int index) {
   switch (condition) {
     case 1:
     case 2:
-    case 3: return 1;
-    case 4: return ((index + 1) % 2 + 2) % 2;
-    default: return 0;
+    case 3:
+      return 1;
+    case 4:
+      return ((index + 1) % 2 + 2) % 2;
+    default:
+      return 0;
   }
 }
 

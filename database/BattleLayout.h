@@ -48,10 +48,10 @@ const TLcfGroundItem* PlacementTerrain(const TLcfGround& terrains, int32_t terra
 class TLcfBattle : public TCatalogBaseItem {
  public:
   int32_t AutoPlacement = 0;
-  int32_t DefeatHandling = 0;  // chunks 4 and 15
-  int32_t Unused6 = 0;         // carried, not used by the player
-  int32_t BattleType = 0;      // 0 traditional, 1 alternative, 2 gauge
-  uint8_t Unused9 = 1;         // carried, not used by the player
+  int32_t DefeatHandling = 0;    // chunks 4 and 15
+  int32_t Unused6 = 0;           // carried, not used by the player
+  int32_t BattleType = 0;        // 0 traditional, 1 alternative, 2 gauge
+  uint8_t Unused9 = 1;           // carried, not used by the player
   TLcfBattleCMD BattleCommands;  // Clear: one command with ID 1
   int32_t DefeatEvent = 1;
   int32_t SmallWindows = 0;

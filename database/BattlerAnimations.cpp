@@ -6,8 +6,8 @@ namespace {
 
 // Names the editor gives the first twelve poses; not shown during play.
 constexpr const char* kPoseNames[12] = {
-    "Idle",    "Right-hand attack", "Left-hand attack", "Skill",         "Dead",     "Damaged",
-    "Dazed",   "Defending",         "Walking left",     "Walking right", "Victory", "Item",
+    "Idle",  "Right-hand attack", "Left-hand attack", "Skill",         "Dead",    "Damaged",
+    "Dazed", "Defending",         "Walking left",     "Walking right", "Victory", "Item",
 };
 
 }  // namespace

@@ -54,8 +54,8 @@ class TLcfAnimation2Item : public TCatalogItem {
  public:
   std::string Name;
   int32_t AnimationSpeed = 20;
-  TLcfBattleMyCharacter Poses;   // Clear: 32 poses, IDs 1..32
-  TLcfCBAWeapon WeaponImages;    // Clear: 32 entries, IDs 1..32
+  TLcfBattleMyCharacter Poses;  // Clear: 32 poses, IDs 1..32
+  TLcfCBAWeapon WeaponImages;   // Clear: 32 entries, IDs 1..32
 
   TLcfAnimation2Item() { Clear(); }
   void DescribeField(TFieldTable& t) override;

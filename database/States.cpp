@@ -69,12 +69,18 @@ void TLcfStatusItem::AfterLoad(const TReader& /*reader*/) {
 
 int32_t TLcfStatusItem::RankRate(int rank) const {
   switch (rank) {
-    case 0: return RateA;
-    case 1: return RateB;
-    case 2: return RateC;
-    case 3: return RateD;
-    case 4: return RateE;
-    default: return 100;
+    case 0:
+      return RateA;
+    case 1:
+      return RateB;
+    case 2:
+      return RateC;
+    case 3:
+      return RateD;
+    case 4:
+      return RateE;
+    default:
+      return 100;
   }
 }
 

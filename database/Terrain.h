@@ -41,8 +41,8 @@ class TLcfGroundItem : public TCatalogItem {
   int32_t PincerChance = 5;
   int32_t Unused45 = 0;  // carried, not used by the player
   int32_t GridTop = 120;
-  int32_t GridAngle = 392;     // thousandths of a radian
-  int32_t GridDepth = 16000;   // thousandths of a pixel
+  int32_t GridAngle = 392;    // thousandths of a radian
+  int32_t GridDepth = 16000;  // thousandths of a pixel
 
   TLcfGroundItem() { Clear(); }
   void DescribeField(TFieldTable& t) override;

@@ -5,12 +5,12 @@
 namespace quorin {
 
 int LowerTableIndex(uint32_t code) {
-  if (code < 3000) return static_cast<int>(code / 1000);              // water autotiles
-  if (code < 3150) return 3 + static_cast<int>((code - 3000) / 50);   // animated tiles
+  if (code < 3000) return static_cast<int>(code / 1000);             // water autotiles
+  if (code < 3150) return 3 + static_cast<int>((code - 3000) / 50);  // animated tiles
   if (code < 4000) return -1;
-  if (code < 4600) return 6 + static_cast<int>((code - 4000) / 50);   // terrain autotiles
+  if (code < 4600) return 6 + static_cast<int>((code - 4000) / 50);  // terrain autotiles
   if (code < 5000) return -1;
-  if (code < 5144) return static_cast<int>(code - 4982);              // plain lower tiles
+  if (code < 5144) return static_cast<int>(code - 4982);  // plain lower tiles
   return -1;
 }
 
@@ -34,10 +34,14 @@ bool TLcfChipSetItem::SkipOnWrite(int32_t chunk) const {
     return std::all_of(first, last, [value](auto v) { return v == value; });
   };
   switch (chunk) {
-    case 3: return all(TerrainTable.begin(), TerrainTable.end(), 1);
-    case 4: return all(LowerPassability.begin(), LowerPassability.end(), 15);
-    case 5: return all(UpperPassability.begin() + 1, UpperPassability.end(), 15);
-    default: return false;
+    case 3:
+      return all(TerrainTable.begin(), TerrainTable.end(), 1);
+    case 4:
+      return all(LowerPassability.begin(), LowerPassability.end(), 15);
+    case 5:
+      return all(UpperPassability.begin() + 1, UpperPassability.end(), 15);
+    default:
+      return false;
   }
 }
 
