@@ -8,11 +8,24 @@ namespace quorin {
 
 TLcfDataBase::TLcfDataBase() {
   Sections_ = {
+      {kPlayerSection, "Player", &Player, nullptr},
+      {kSkillSection, "Skill", &Skill, nullptr},
+      {kItemSection, "Item", &Item, nullptr},
+      {kMonsterSection, "Monster", &Monster, nullptr},
+      {kMonGroupSection, "MonGroup", &MonGroup, nullptr},
+      {kGroundSection, "Ground", &Ground, nullptr},
+      {kAttribSection, "Attrib", &Attrib, nullptr},
+      {kStatusSection, "Status", &Status, nullptr},
+      {kAnimationSection, "Animation", &Animation, nullptr},
+      {kChipSetSection, "ChipSet", &ChipSet, nullptr},
       {kVocabularySection, "Vocabulary", nullptr, &Vocabulary},
       {kSystemSection, "System", nullptr, &System},
       {kSwitchSection, "Switch", &Switch, nullptr},
       {kVariableSection, "Variable", &Variable, nullptr},
       {kCommonEventSection, "CommonEvent", &CommonEvent, nullptr},
+      {kBattleSection, "Battle", nullptr, &Battle},
+      {kJobSection, "Job", &Job, nullptr},
+      {kAnimation2Section, "Animation2", &Animation2, nullptr},
   };
   std::sort(Sections_.begin(), Sections_.end(),
             [](const TSection& a, const TSection& b) { return a.ID < b.ID; });
@@ -56,10 +69,17 @@ void TLcfDataBase::ParseDatabase(TReader& reader) {
     const uint32_t length = reader.ReadVarUInt();
     const uint64_t position = reader.Position();
     if (const TSection* s = FindSection(static_cast<int32_t>(id))) {
-      if (s->Catalog)
-        s->Catalog->LoadFromStream(reader);
-      else
-        s->Record->LoadFromStream(reader);
+      try {
+        if (s->Catalog)
+          s->Catalog->LoadFromStream(reader);
+        else
+          s->Record->LoadFromStream(reader);
+      } catch (const EReadError& e) {
+        // Name the section, so a broken file points at the list to look at.
+        throw EReadError(e.Source(), e.Offset(),
+                         e.Reason() + " (in section " + std::to_string(s->ID) + ", " + s->Name +
+                             ")");
+      }
     }
     reader.Seek(position + length);
   }

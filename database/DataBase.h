@@ -9,9 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "database/Actors.h"
+#include "database/Animations.h"
+#include "database/Attributes.h"
+#include "database/BattleLayout.h"
+#include "database/BattlerAnimations.h"
+#include "database/Classes.h"
 #include "database/CommonEvent.h"
+#include "database/Items.h"
+#include "database/Monsters.h"
+#include "database/Skills.h"
+#include "database/States.h"
 #include "database/SwitchVariable.h"
 #include "database/System.h"
+#include "database/Terrain.h"
+#include "database/TileSets.h"
+#include "database/Troops.h"
 #include "database/Vocabulary.h"
 #include "storage/Catalog.h"
 #include "storage/FileData.h"
@@ -46,11 +59,24 @@ class TLcfDataBase {
   };
 
   // Section objects, in creation order.
+  TLcfPlayer Player;        // actors
+  TLcfJob Job;              // classes
+  TLcfSkill Skill;
+  TLcfItem Item;
+  TLcfMonster Monster;      // enemies
+  TLcfMonGroup MonGroup;    // troops
+  TLcfGround Ground;        // terrain
+  TLcfAttrib Attrib;        // attributes
+  TLcfStatus Status;        // states
+  TLcfAnimation Animation;  // battle animations
+  TLcfChipSet ChipSet;      // tile sets
   TLcfVocabulary Vocabulary;
   TLcfSystem System;
   TLcfSwitch Switch;
   TLcfVariable Variable;
   TLcfCommonEvent CommonEvent;
+  TLcfAnimation2 Animation2;  // battler animation sets
+  TLcfBattle Battle;          // battle layout
 
   // Size and time stamp of the last file loaded (0 after a reset).
   TFileStamp Stamp;

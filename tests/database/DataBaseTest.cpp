@@ -67,6 +67,8 @@ TEST(DataBase, TruncatedSectionIsAReadErrorAndClearsTheList) {
     FAIL();
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Source(), "Quorin_RT.ldb");
+    EXPECT_EQ(e.Offset(), file.size());
+    EXPECT_NE(std::string(e.what()).find("section 23, Switch"), std::string::npos) << e.what();
   }
   EXPECT_EQ(db.Switch.Count(), 0u);
 }
