@@ -96,6 +96,71 @@ TEST(DataBase, WriteThenLoadFromTheProgramFolder) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(DataBase, EverySectionRoundTrips) {
+  TLcfDataBase db;
+  db.Player.Require(2).Name = "Alex";
+  db.Job.Require(1).Name = "Knight";
+  db.Skill.Require(3).Name = "Fire";
+  db.Item.Require(4).Name = "Potion";
+  db.Monster.Require(2).Name = "Slime";
+  db.MonGroup.Require(1).Name = "Slime x2";
+  db.Ground.Require(1).Name = "Grass";
+  db.Attrib.Require(1).Name = "Sword";
+  db.Status.Require(1).Name = "Dead";
+  db.Animation.Require(1).Name = "Hit";
+  db.ChipSet.Require(1).Name = "World";
+  db.Vocabulary.CurrencyText = "G";
+  db.System.SystemGraphic = "System";
+  db.Switch.Require(9).Name = "gate";
+  db.Variable.Require(2).Name = "steps";
+  db.CommonEvent.Require(1).Commands.Lines().insert(
+      db.CommonEvent.Require(1).Commands.Lines().begin(),
+      TLcfEventScriptLine(10110, 0, "\x82\xb1\x82\xf1", {-1}));
+  db.Animation2.Require(1).Name = "Hero poses";
+  db.Battle.DefeatMap = 4;
+  const TBytes bytes = db.Encode();
+
+  TLcfDataBase back;
+  back.ParseDatabase(bytes);
+  EXPECT_EQ(back.Player.ByID(2).Name, "Alex");
+  EXPECT_EQ(back.Job.ByID(1).Name, "Knight");
+  EXPECT_EQ(back.Skill.ByID(3).Name, "Fire");
+  EXPECT_EQ(back.Item.ByID(4).Name, "Potion");
+  EXPECT_EQ(back.Monster.ByID(2).Name, "Slime");
+  EXPECT_EQ(back.MonGroup.ByID(1).Name, "Slime x2");
+  EXPECT_EQ(back.Ground.ByID(1).Name, "Grass");
+  EXPECT_EQ(back.Attrib.ByID(1).Name, "Sword");
+  EXPECT_EQ(back.Status.ByID(1).Name, "Dead");
+  EXPECT_EQ(back.Animation.ByID(1).Name, "Hit");
+  EXPECT_EQ(back.ChipSet.ByID(1).Name, "World");
+  EXPECT_EQ(back.Vocabulary.CurrencyText, "G");
+  EXPECT_EQ(back.System.SystemGraphic, "System");
+  EXPECT_EQ(back.Switch.ByID(9).Name, "gate");
+  EXPECT_EQ(back.Variable.ByID(2).Name, "steps");
+  EXPECT_EQ(back.CommonEvent.ByID(1).Commands.LineAt(0).Param(0), -1);
+  EXPECT_EQ(back.Animation2.ByID(1).Name, "Hero poses");
+  EXPECT_EQ(back.Battle.DefeatMap, 4);
+  // Writing what was read gives the same bytes (the save count aside).
+  back.System.SaveCount = db.System.SaveCount - 1;
+  EXPECT_EQ(back.Encode(), bytes);
+}
+
+TEST(DataBase, UnchangedFileIsReadOverTheLoadedLists) {
+  const auto dir = std::filesystem::temp_directory_path() / "quorin_database_stamp_test";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "Quorin_RT.ldb").string();
+  WriteFileBytes(path, DataBaseFile({{22, kSystem}}));
+  TLcfDataBase db;
+  db.LoadFile(path);
+  db.Switch.SetCount(5);
+  db.LoadFile(path);  // same size and time: no reset, absent sections stay
+  EXPECT_EQ(db.Switch.Count(), 5u);
+  WriteFileBytes(path, DataBaseFile({{22, kSystem}, {99, {}}}));  // another size
+  db.LoadFile(path);
+  EXPECT_EQ(db.Switch.Count(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(DataBase, MissingFileIsAnOpenError) {
   TLcfDataBase db;
   EXPECT_THROW(db.LoadFile("/nonexistent/Quorin_RT.ldb"), EFileOpenError);
