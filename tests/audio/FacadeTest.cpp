@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "audio/AudioSonvira.h"
+#include "audio/Sonvira.h"
+#include "platform/AudioSystem.h"
+#include "platform/Clock.h"
+#include "tests/audio/AudioFixtures.h"
+
+namespace quorin {
+namespace {
+
+using namespace quorin::testing;
+
+// A MIDI song: one note, then its end at tick 96 (100 ms at 480 per beat).
+TBytes ShortSong() {
+  return MidiFile(480, {TTrack{}.Event(0, {0x90, 60, 100}).Event(96, {0x80, 60, 0})});
+}
+
+TBytes Beep(int frames = 2205) {
+  platform::TPcmSound s;
+  s.SampleRate = 22050;
+  s.Samples.assign(static_cast<size_t>(frames), 3000);
+  return PcmWave(s);
+}
+
+class FacadeTest : public ::testing::Test {
+ protected:
+  FacadeTest() : audio_(platform::HeadlessAudioSystem(clock_)) {
+    audio_.InitWave();
+    audio_.InitMidi();
+  }
+  // Time passes: the device renders, the 50 ms timer runs.
+  void Run(uint64_t ms) {
+    for (uint64_t t = 0; t < ms; t += 10) {
+      clock_.Advance(10);
+      audio_.Pump();
+      if (clock_.NowMs() % 50 == 0) audio_.Update();
+    }
+  }
+  std::string Sound(int n) { return folder_.Write("s" + std::to_string(n) + ".wav", Beep()); }
+
+  TTempFolder folder_;
+  platform::TVirtualClock clock_;
+  TAudioSonvira audio_;
+};
+
+TEST_F(FacadeTest, SeventeenthSoundTakesTheNextChannel) {
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(audio_.PlaySound(Sound(i), 100, 100, 50)) << i;
+  EXPECT_EQ(audio_.LastChannel(), 15);
+  ASSERT_TRUE(audio_.PlaySound(Sound(16), 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 0);  // (15 + 1) mod 16, cutting what it played
+  EXPECT_EQ(audio_.WavePlayer()->Channel(0).FileName(), folder_.Path("s16.wav"));
+  ASSERT_TRUE(audio_.PlaySound(Sound(17), 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 1);
+  Run(200);  // everything has ended: the first free channel is taken again
+  ASSERT_TRUE(audio_.PlaySound(Sound(18), 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 0);
+}
+
+TEST_F(FacadeTest, SameSoundReusesItsChannelAndCopies) {
+  const std::string path = Sound(1);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(audio_.PlaySound(path, 100, 100, 50));
+  TWaveBuffer& channel = audio_.WavePlayer()->Channel(0);
+  EXPECT_EQ(channel.NextCopy(), 1);  // the fifth start restarted copy 0
+  EXPECT_FALSE(audio_.WavePlayer()->Channel(1).Loaded());
+  EXPECT_TRUE(audio_.StopSounds());
+  EXPECT_FALSE(channel.IsPlaying());
+}
+
+TEST_F(FacadeTest, PreloadReservesUntilReleased) {
+  const std::string preloaded = Sound(1);
+  ASSERT_TRUE(audio_.PreloadSound(preloaded));
+  EXPECT_TRUE(audio_.Reserved(0));
+  // A new sound skips the reserved channel even though it is silent.
+  ASSERT_TRUE(audio_.PlaySound(Sound(2), 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 1);
+  // The preloaded sound is found without loading it again.
+  ASSERT_TRUE(audio_.PlaySound(preloaded, 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 1);
+  EXPECT_TRUE(audio_.WavePlayer()->Channel(0).IsPlaying());
+  ASSERT_TRUE(audio_.ReleaseSound(preloaded));
+  EXPECT_FALSE(audio_.Reserved(0));
+  EXPECT_EQ(audio_.WavePlayer()->Channel(0).FileName(), preloaded);
+  EXPECT_FALSE(audio_.PreloadSound(folder_.Path("missing.wav")));
+}
+
+TEST_F(FacadeTest, MusicIsChosenByContentThenExtension) {
+  const TBytes midi = ShortSong();
+  struct TCase {
+    const char* Name;
+    TBytes Bytes;
+    bool Plays;
+  };
+  const std::vector<TCase> cases = {
+      {"song.mid", midi, true},
+      {"song_as.mp3", midi, true},         // MIDI content wins over the name
+      {"theme.wav", Beep(44100), true},
+      {"noise.mp3", {1, 2, 3, 4, 5}, false},  // the MP3 player cannot read it
+      {"noise.ogg", {1, 2, 3, 4, 5}, false},
+      {"tiny.mid", {'M', 'T', 'h'}, false},
+      {"broken.mid", {'M', 'T', 'h', 'd', 0, 0}, false},
+      {"broken.wav", {'R', 'I', 'F', 'F', 0, 0}, false},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(audio_.PlayMusic(folder_.Write(c.Name, c.Bytes)), c.Plays) << c.Name;
+    EXPECT_EQ(audio_.IsMusicPlaying(), c.Plays) << c.Name;
+  }
+  EXPECT_FALSE(audio_.PlayMusic(folder_.Path("absent.mid")));
+  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("song_as.mp3", midi)));
+  EXPECT_TRUE(audio_.MidiPlayer()->Playing());
+}
+
+TEST_F(FacadeTest, MusicHasLoopedForMidiButNotWave) {
+  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("theme.wav", Beep(2205))));
+  Run(500);  // 0.1 s of wave music, looping
+  EXPECT_TRUE(audio_.IsMusicPlaying());
+  EXPECT_FALSE(audio_.MusicHasLooped());
+
+  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("song.mid", ShortSong())));
+  EXPECT_FALSE(audio_.WavePlayer()->Music().IsPlaying());
+  Run(200);
+  EXPECT_FALSE(audio_.MusicHasLooped());
+  EXPECT_GT(audio_.MusicPosition(), 0);  // in ticks
+  Run(100);
+  EXPECT_TRUE(audio_.MusicHasLooped());
+  Run(300);
+  EXPECT_TRUE(audio_.MusicHasLooped());
+  audio_.StopMusic();
+  EXPECT_FALSE(audio_.MusicHasLooped());
+  EXPECT_FALSE(audio_.IsMusicPlaying());
+}
+
+TEST_F(FacadeTest, WaveMusicPositionInSeconds) {
+  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("theme.wav", Beep(22050 * 3))));
+  Run(1500);
+  EXPECT_EQ(audio_.MusicPosition(), 1);
+  audio_.SetMusicTempo(200);
+  Run(1000);
+  EXPECT_EQ(audio_.MusicPosition(), 0);  // 3.5 s into a 3 s loop
+}
+
+TEST(FacadeSilentTest, NoDeviceFailsQuietly) {
+  TAudioSonvira audio(platform::SilentAudioSystem());
+  EXPECT_FALSE(audio.InitWave());
+  EXPECT_FALSE(audio.InitMidi());
+  EXPECT_EQ(audio.Mp3Player(), nullptr);
+  EXPECT_FALSE(audio.PlayMusic("/nonexistent/music.mid"));
+  EXPECT_FALSE(audio.PlaySound("/nonexistent/sound.wav", 100, 100, 50));
+  EXPECT_FALSE(audio.PreloadSound("/nonexistent/sound.wav"));
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.MusicPosition(), 0);
+  EXPECT_TRUE(audio.StopMusic());
+  EXPECT_TRUE(audio.SetMusicVolume(50));
+  audio.Update();
+}
+
+TEST(FacadeSilentTest, RiffWithoutWavePlayerFallsToExtension) {
+  platform::TVirtualClock clock;
+  TTempFolder folder;
+  TAudioSonvira audio(platform::HeadlessAudioSystem(clock));
+  // No InitWave: the RIFF test is skipped; ".MP3" qualifies, so the MP3
+  // player is asked (and fails: this file is not MP3).
+  ASSERT_NE(audio.Mp3Player(), nullptr);
+  EXPECT_FALSE(audio.PlayMusic(folder.Write("theme.wav", Beep())));
+  EXPECT_FALSE(audio.PlayMusic(folder.Write("THEME.MP3", Beep())));
+  EXPECT_FALSE(audio.PlaySound(folder.Path("theme.wav"), 100, 100, 50));
+}
+
+TEST(SonviraTest, PlainFunctionsOverTheGlobalInstance) {
+  platform::TVirtualClock clock;
+  SetAudioSystem(platform::HeadlessAudioSystem(clock));
+  EXPECT_EQ(InitWave(), 0);  // no instance
+  EXPECT_EQ(MusicPosition(), 0);
+  EXPECT_EQ(FreeAudio(), 0);
+  EXPECT_EQ(CreateAudio(), -1);
+  EXPECT_EQ(CreateAudio(), 0);
+  EXPECT_EQ(InitWave(), -1);
+  EXPECT_EQ(InitMidi(), -1);
+  EXPECT_EQ(StopMusic(), -1);
+  EXPECT_EQ(IsMusicPlaying(), 0);
+  EXPECT_EQ(PlaySound("/nonexistent.wav", 100, 100, 50), 0);
+  UpdateAudio();
+  EXPECT_EQ(FreeAudio(), -1);
+  EXPECT_EQ(Audio(), nullptr);
+  SetAudioSystem(platform::SilentAudioSystem());
+}
+
+}  // namespace
+}  // namespace quorin
