@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "maps/MapFiles.h"
+#include "storage/FileData.h"
+#include "tests/tools/dump/ToolRun.h"
+#include "tools/dump/Dump.h"
+#include "tools/fixture/GameBuilder.h"
+#include "tools/fixture/TempDir.h"
+
+namespace quorin {
+namespace {
+
+using fixture::TGameBuilder;
+using fixture::TScript;
+using fixture::TTempDir;
+
+// Sixty maps in a small hierarchy, each with two events whose pages carry a
+// command list and a move route, plus an area and a start position.
+void BuildSixtyMapGame(TGameBuilder& b) {
+  b.System().SetStartParty({1});
+  b.SwitchName(5, "Gate");
+  TScript(b.CommonEvent(2).Commands).Line(10110, {}, "Common").Line(12010, {0, 5, 5, 0});
+  for (int32_t id = 1; id <= 60; ++id) {
+    fixture::TMapBuilder& m = b.Map(id, 20 + id % 7, 15 + id % 5).Name("Map " + std::to_string(id));
+    if (id > 1) m.Parent((id - 2) / 4 + 1);
+    m.FillLower(5000 + static_cast<uint16_t>(id % 144)).Upper(1, 1, 10001).Encounter(1);
+    for (int32_t e = 1; e <= 2; ++e) {
+      auto event = m.Event(e, e, e + 1, "E" + std::to_string(e));
+      TLcfEventPageItem& page = event.Page(1);
+      page.CharsetName = "Hero";
+      TScript(page.Commands)
+          .Line(10110, {}, "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd")  // Shift-JIS text
+          .Line(12010, {0, 5, 5, 0})
+          .In()
+          .Line(10110, {-1}, "deeper");
+      fixture::Route(page, {fixture::Move(1), fixture::Move(32, 5), fixture::MoveSound("Step")});
+      event.Page(2).Condition.ConditionFlags = 1;
+    }
+  }
+  b.Area(61, 2, 1, 1, 5, 5);
+  b.StartAt(1, 3, 4);
+}
+
+class CheckGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildSixtyMapGame(Game_);
+    Game_.WriteTo(Dir_.Path());
+  }
+  TGameBuilder Game_;
+  TTempDir Dir_;
+};
+
+TEST_F(CheckGame, SixtyMapGameHasNoProblems) {
+  std::ostringstream out;
+  EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 0);
+  EXPECT_EQ(out.str(), "62 files checked, 0 problems\n");
+
+  const test::TToolRun run = test::RunDumpTool("--check " + test::Quoted(Dir_.Path()));
+  EXPECT_EQ(run.Exit, 0) << run.Out;
+  EXPECT_EQ(run.Out, "62 files checked, 0 problems\n");
+}
+
+// Every kind of file, corrupted in a copy of the game: one line naming the
+// file, the byte offset and the error, then the summary; exit code 1.
+TEST_F(CheckGame, CorruptedCopyOfEachFileTypeGivesOneProblemLine) {
+  struct TCase {
+    std::string file;
+    size_t keep;           // bytes kept (truncation), or 0
+    int64_t flipAt;        // byte set to 0xFF, or -1
+    std::string expected;  // what the problem line says after the file name
+  } cases[] = {
+      {"Quorin_RT.ldb", 0, 3, ": byte 0: "},                 // signature
+      {"Quorin_RT.ldb", 40, -1, ": byte "},                 // cut inside a section
+      {"Quorin_RT.lmt", 0, 5, ": byte 0: "},
+      {"Quorin_RT.lmt", 300, -1, ": byte "},
+      {MapFileName(17), 0, 2, ": byte 0: "},
+      {MapFileName(33), 200, -1, ": byte "},
+  };
+  for (const TCase& c : cases) {
+    TTempDir copy;
+    for (const auto& f : std::filesystem::directory_iterator(Dir_.Path()))
+      std::filesystem::copy_file(f.path(), copy.File(f.path().filename().string()));
+    TBytes bytes = ReadFileBytes(copy.File(c.file));
+    ASSERT_GT(bytes.size(), c.keep);
+    if (c.keep) bytes.resize(c.keep);
+    if (c.flipAt >= 0) bytes[static_cast<size_t>(c.flipAt)] = 0xFF;
+    WriteFileBytes(copy.File(c.file), bytes);
+
+    const test::TToolRun run = test::RunDumpTool("--check " + test::Quoted(copy.Path()));
+    EXPECT_EQ(run.Exit, 1) << c.file;
+    std::istringstream lines(run.Out);
+    std::string problem, summary, extra;
+    std::getline(lines, problem);
+    std::getline(lines, summary);
+    EXPECT_FALSE(std::getline(lines, extra)) << run.Out;
+    EXPECT_EQ(problem.rfind(copy.File(c.file) + c.expected, 0), 0u) << problem;
+    EXPECT_EQ(summary, "62 files checked, 1 problem") << run.Out;
+  }
+}
+
+TEST_F(CheckGame, MissingMapFileIsAProblem) {
+  std::filesystem::remove(Dir_.File(MapFileName(60)));
+  std::ostringstream out;
+  EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 1);
+  EXPECT_EQ(out.str(), Dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
+}
+
+}  // namespace
+}  // namespace quorin

@@ -1,0 +1,509 @@
+#include "tools/dump/Dump.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "database/BaseEventPage.h"
+#include "database/DataBase.h"
+#include "database/MoveRoute.h"
+#include "maps/Map.h"
+#include "maps/MapFiles.h"
+#include "maps/MapTree.h"
+#include "shell/AssetLookup.h"
+#include "storage/FileData.h"
+#include "tools/dump/Text.h"
+
+namespace quorin::dump {
+
+namespace {
+
+constexpr std::string_view kSaveSignature = "LcfSaveData";
+
+struct TFieldName {
+  const char* Class;
+  int32_t Chunk;
+  const char* Name;
+};
+
+constexpr TFieldName kFieldNames[] = {
+#include "tools/dump/FieldNames.inc"
+};
+
+const std::map<std::pair<std::string, int32_t>, std::string>& FieldNames() {
+  static const auto names = [] {
+    std::map<std::pair<std::string, int32_t>, std::string> m;
+    for (const TFieldName& f : kFieldNames) m[{f.Class, f.Chunk}] = f.Name;
+    return m;
+  }();
+  return names;
+}
+
+// The class name without its namespace.
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string text = status == 0 && name ? name.get() : type.name();
+  const size_t colon = text.rfind("::");
+  return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+  std::string out;
+  char buf[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(buf, sizeof buf, i == 0 ? "%02X" : " %02X", bytes[i]);
+    out += buf;
+  }
+  return out;
+}
+
+int32_t LoadInt(const void* p, EStorage storage) {
+  switch (storage) {
+    case EStorage::I8: return *static_cast<const int8_t*>(p);
+    case EStorage::U8: return *static_cast<const uint8_t*>(p);
+    case EStorage::I16: return *static_cast<const int16_t*>(p);
+    case EStorage::U16: return *static_cast<const uint16_t*>(p);
+    case EStorage::I32: return *static_cast<const int32_t*>(p);
+    case EStorage::U32: return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
+  }
+  return 0;
+}
+
+// The data of each top-level chunk of an encoded record.
+std::map<int32_t, TBytes> SplitChunks(std::span<const uint8_t> bytes) {
+  std::map<int32_t, TBytes> chunks;
+  TReader r(bytes);
+  for (;;) {
+    const uint32_t id = r.ReadVarUInt();
+    if (id == 0) break;
+    const uint32_t length = r.ReadVarUInt();
+    const auto data = r.ReadSpan(length);
+    chunks[static_cast<int32_t>(id)] = TBytes(data.begin(), data.end());
+  }
+  return chunks;
+}
+
+class TPrinter {
+ public:
+  TPrinter(std::ostream& out, const TDumpOptions& options) : Out_(out), Options_(options) {}
+
+  void Record(TCatalogBaseItem& record, int depth);
+  void Catalog(TCatalog& catalog, int depth);
+  void Layer(const TLcfMapLayer& layer, int depth);
+  // Tagged bytes without a class: a record (chunks, nested records and
+  // catalogs where they fit) or a catalog of such records.
+  void Object(std::span<const uint8_t> bytes, int depth);
+  void Generic(std::span<const uint8_t> bytes, int depth);
+
+  std::ostream& Line(int depth) { return Out_ << std::string(static_cast<size_t>(depth) * 2, ' '); }
+  std::string Text(std::string_view bytes) const { return QuoteText(bytes, Options_.Encoding); }
+
+ private:
+  void Row(TCatalogBaseItem& record, const std::string& cls, const TCatalogVarData& row,
+           std::map<int32_t, TBytes>* custom, int depth);
+  void Commands(const TLcfEventScriptList& list, int depth);
+  void RouteItems(const std::vector<TLcfMoveRouteItem>& items, int depth);
+  static bool IsRecord(std::span<const uint8_t> bytes);
+  static bool IsCatalog(std::span<const uint8_t> bytes);
+
+  std::ostream& Out_;
+  const TDumpOptions& Options_;
+};
+
+void TPrinter::Record(TCatalogBaseItem& record, int depth) {
+  std::vector<TCatalogVarData> rows;
+  TFieldTable table(TFieldTable::EMode::Write, &rows);
+  record.DescribeField(table);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.Chunk < b.Chunk; });
+  const std::string cls = ClassName(typeid(record));
+  std::map<int32_t, TBytes> custom;
+  bool customSplit = false;
+  for (const TCatalogVarData& row : rows) {
+    if (row.Kind == EVarKind::Custom && !customSplit) {
+      custom = SplitChunks(record.Encode());
+      customSplit = true;
+    }
+    Row(record, cls, row, &custom, depth);
+  }
+  if (auto* page = dynamic_cast<TLcfBaseEventPageItem*>(&record)) Commands(page->Commands, depth);
+  if (auto* route = dynamic_cast<TLcfMoveRoute*>(&record)) RouteItems(route->Items, depth);
+}
+
+void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCatalogVarData& row,
+                   std::map<int32_t, TBytes>* custom, int depth) {
+  const auto& names = FieldNames();
+  const auto it = names.find({cls, row.Chunk});
+  const std::string name = it != names.end() ? it->second : "chunk";
+  std::ostream& out = Line(depth) << name << '[' << row.Chunk << ']';
+  switch (row.Kind) {
+    case EVarKind::Integer:
+      out << " = " << LoadInt(row.Pointer, row.Storage) << '\n';
+      return;
+    case EVarKind::Boolean:
+      out << " = " << static_cast<int>(*static_cast<const uint8_t*>(row.Pointer)) << '\n';
+      return;
+    case EVarKind::Double:
+      out << " = " << *static_cast<const double*>(row.Pointer) << '\n';
+      return;
+    case EVarKind::String:
+      out << " = " << Text(*static_cast<const std::string*>(row.Pointer)) << '\n';
+      return;
+    case EVarKind::Fixed: {
+      const size_t width = row.Storage == EStorage::U16 ? 2 : row.Storage == EStorage::U32 ? 4 : 1;
+      const size_t count = row.Size / width;
+      out << " =";
+      for (size_t i = 0; i < count; ++i) {
+        const auto* base = static_cast<const uint8_t*>(row.Pointer) + i * width;
+        uint32_t v = 0;
+        if (width == 1) v = *base;
+        if (width == 2) v = *reinterpret_cast<const uint16_t*>(base);
+        if (width == 4) v = *reinterpret_cast<const uint32_t*>(base);
+        out << ' ' << (width == 4 ? static_cast<int64_t>(static_cast<int32_t>(v)) : v);
+      }
+      out << '\n';
+      return;
+    }
+    case EVarKind::Buffer: {
+      const auto& bytes = *static_cast<const TBytes*>(row.Pointer);
+      auto* page = dynamic_cast<TLcfBaseEventPageItem*>(&record);
+      auto* route = dynamic_cast<TLcfMoveRoute*>(&record);
+      if ((page && &page->Script == &bytes) || (route && &route->RouteData == &bytes)) {
+        out << " = " << bytes.size() << " bytes, decoded below\n";
+        return;
+      }
+      out << " = " << bytes.size() << " bytes";
+      for (size_t at = 0; at < bytes.size(); at += 32) {
+        out << '\n';
+        Line(depth + 1) << Hex(std::span(bytes).subspan(at, std::min<size_t>(32, bytes.size() - at)));
+      }
+      out << '\n';
+      return;
+    }
+    case EVarKind::Object:
+    case EVarKind::ObjectAlt:
+      if (row.IsCatalog) {
+        out << ":\n";
+        Catalog(*static_cast<TCatalog*>(row.Pointer), depth + 1);
+      } else {
+        out << ":\n";
+        Record(*static_cast<TCatalogBaseItem*>(row.Pointer), depth + 1);
+      }
+      return;
+    case EVarKind::Custom: {
+      if (auto* map = dynamic_cast<TLcfMap*>(&record); map && (row.Chunk == 71 || row.Chunk == 72)) {
+        out << ":\n";
+        Layer(row.Chunk == 71 ? map->Lower : map->Upper, depth + 1);
+        return;
+      }
+      const auto found = custom->find(row.Chunk);
+      if (found == custom->end()) {
+        out << " = (not written)\n";
+      } else {
+        out << " = " << found->second.size() << " bytes " << Hex(found->second) << '\n';
+      }
+      return;
+    }
+    case EVarKind::None:
+      out << '\n';
+      return;
+  }
+}
+
+void TPrinter::Catalog(TCatalog& catalog, int depth) {
+  Line(depth) << catalog.Count() << (catalog.Count() == 1 ? " item\n" : " items\n");
+  for (size_t i = 0; i < catalog.Count(); ++i) {
+    TCatalogItem& item = catalog.ItemAt(i);
+    Line(depth) << catalog.Noun() << ' ' << item.ID << ":\n";
+    Record(item, depth + 1);
+  }
+}
+
+void TPrinter::Layer(const TLcfMapLayer& layer, int depth) {
+  Line(depth) << layer.Width() << " x " << layer.Height() << '\n';
+  for (int32_t y = 0; y < layer.Height(); ++y) {
+    std::ostream& out = Line(depth);
+    for (int32_t x = 0; x < layer.Width(); ++x) out << (x ? " " : "") << layer.CellAt(x, y);
+    out << '\n';
+  }
+}
+
+void TPrinter::Commands(const TLcfEventScriptList& list, int depth) {
+  Line(depth) << "Commands: " << list.Count() << " lines\n";
+  for (const TLcfEventScriptLine& line : list) {
+    std::ostream& out = Line(depth + 1 + line.Indent) << line.Code;
+    if (!line.Text.empty()) out << ' ' << Text(line.Text);
+    if (!line.Params.empty()) {
+      out << " (";
+      for (size_t i = 0; i < line.Params.size(); ++i) out << (i ? ", " : "") << line.Params[i];
+      out << ')';
+    }
+    out << '\n';
+  }
+}
+
+void TPrinter::RouteItems(const std::vector<TLcfMoveRouteItem>& items, int depth) {
+  Line(depth) << "Route: " << items.size() << " commands\n";
+  for (const TLcfMoveRouteItem& item : items) {
+    std::ostream& out = Line(depth + 1) << item.Code;
+    if (item.Code == 32 || item.Code == 33) out << " switch " << item.Param;
+    if (item.Code == 34) out << ' ' << Text(item.Text) << " cell " << item.Param;
+    if (item.Code == 35)
+      out << ' ' << Text(item.Text) << " volume " << item.Volume << " tempo " << item.Tempo
+          << " balance " << item.Balance;
+    out << '\n';
+  }
+}
+
+bool TPrinter::IsRecord(std::span<const uint8_t> bytes) {
+  try {
+    TReader r(bytes);
+    for (;;) {
+      const uint32_t id = r.ReadVarUInt();
+      if (id == 0) return r.AtEnd();
+      r.ReadSpan(r.ReadVarUInt());
+    }
+  } catch (const EReadError&) {
+    return false;
+  }
+}
+
+bool TPrinter::IsCatalog(std::span<const uint8_t> bytes) {
+  try {
+    TReader r(bytes);
+    const uint32_t count = r.ReadCount(2);
+    for (uint32_t i = 0; i < count; ++i) {
+      r.ReadVarUInt();
+      for (;;) {
+        const uint32_t id = r.ReadVarUInt();
+        if (id == 0) break;
+        r.ReadSpan(r.ReadVarUInt());
+      }
+    }
+    return r.AtEnd() && count > 0;
+  } catch (const EReadError&) {
+    return false;
+  }
+}
+
+void TPrinter::Object(std::span<const uint8_t> data, int depth) {
+  if (IsRecord(data)) {
+    Generic(data, depth);
+    return;
+  }
+  TReader c(data);
+  const uint32_t count = c.ReadVarUInt();
+  Line(depth) << count << (count == 1 ? " item\n" : " items\n");
+  for (uint32_t i = 0; i < count; ++i) {
+    Line(depth) << "item " << static_cast<int32_t>(c.ReadVarUInt()) << ":\n";
+    const uint64_t start = c.Position();
+    for (;;) {
+      const uint32_t id = c.ReadVarUInt();
+      if (id == 0) break;
+      c.ReadSpan(c.ReadVarUInt());
+    }
+    Generic(data.subspan(start, c.Position() - start), depth + 1);
+  }
+}
+
+void TPrinter::Generic(std::span<const uint8_t> bytes, int depth) {
+  TReader r(bytes);
+  for (;;) {
+    const uint32_t id = r.ReadVarUInt();
+    if (id == 0) break;
+    const uint32_t length = r.ReadVarUInt();
+    const auto data = r.ReadSpan(length);
+    std::ostream& out = Line(depth) << "chunk[" << id << "]";
+    if (depth < 16 && data.size() >= 2 && (IsRecord(data) || IsCatalog(data))) {
+      out << ":\n";
+      Object(data, depth + 1);
+      continue;
+    }
+    TReader v(data);
+    bool isInt = false;
+    int32_t value = 0;
+    if (!data.empty() && data.size() <= 5) {
+      try {
+        value = v.ReadVarInt();
+        isInt = v.AtEnd();
+      } catch (const EReadError&) {
+      }
+    }
+    if (isInt) {
+      out << " = " << value << '\n';
+    } else {
+      out << " = " << data.size() << " bytes " << Hex(data) << " "
+          << Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
+          << '\n';
+    }
+  }
+}
+
+void DumpDataBase(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
+  auto db = std::make_unique<TLcfDataBase>();
+  db->ParseDatabase(bytes, path);
+  p.Line(0) << "database " << path << '\n';
+  for (const TLcfDataBase::TSection& s : db->Sections()) {
+    p.Line(0) << "section " << s.ID << ' ' << s.Name << ":\n";
+    if (s.Catalog) p.Catalog(*s.Catalog, 1);
+    if (s.Record) p.Record(*s.Record, 1);
+  }
+}
+
+void DumpMapTree(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
+  TLcfMapTree tree;
+  tree.Parse(bytes, path);
+  p.Line(0) << "map tree " << path << '\n';
+  p.Line(0) << "entries:\n";
+  p.Catalog(tree, 1);
+  std::ostream& order = p.Line(0) << "tree order:";
+  for (int32_t id : tree.TreeOrder) order << ' ' << id;
+  order << '\n';
+  p.Line(0) << "selected map: " << tree.SelectedMap << '\n';
+  p.Line(0) << "start positions:\n";
+  p.Record(tree.StartPosition, 1);
+}
+
+void DumpMap(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
+  auto map = std::make_unique<TLcfMap>();
+  map->Parse(bytes, path);
+  p.Line(0) << "map " << path << '\n';
+  p.Record(*map, 1);
+}
+
+void DumpSave(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
+  TReader r(bytes, path);
+  if (r.ReadCountedString() != kSaveSignature) throw EInvalidFileError(path, 0, "not a save file");
+  p.Line(0) << "save file " << path << '\n';
+  while (!r.AtEnd()) {
+    const uint64_t at = r.Position();
+    const uint32_t id = r.ReadVarUInt();
+    const uint32_t length = r.ReadVarUInt();
+    if (length > r.Left()) r.FailAt(at, "section " + std::to_string(id) + " runs past the end of the file");
+    const auto data = r.ReadSpan(length);
+    p.Line(0) << "section " << id << ":\n";
+    try {
+      p.Object(data, 1);
+    } catch (const EReadError& e) {
+      throw EReadError(path, r.Origin() + at + (r.Position() - at - length) + e.Offset(), e.Reason());
+    }
+  }
+}
+
+// One load of one file for the check; returns the problem line or "".
+template <class Load>
+std::string Problem(const std::string& path, Load load) {
+  try {
+    load();
+    return {};
+  } catch (const EReadError& e) {
+    return path + ": byte " + std::to_string(e.Offset()) + ": " + e.Reason();
+  } catch (const EFileOpenError&) {
+    return path + ": cannot be opened";
+  } catch (const std::exception& e) {
+    return path + ": " + e.what();
+  }
+}
+
+}  // namespace
+
+EFileType DetectFileType(std::span<const uint8_t> bytes, const std::string& path) {
+  std::string signature;
+  try {
+    TReader r(bytes);
+    signature = r.ReadCountedString();
+  } catch (const EReadError&) {
+    return EFileType::Unknown;
+  }
+  if (signature == kDataBaseSignature) return EFileType::DataBase;
+  if (signature == kSaveSignature) return EFileType::Save;
+  if (signature != kMapSignature) return EFileType::Unknown;
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".lmt") return EFileType::MapTree;
+  if (ext == ".lmu") return EFileType::Map;
+  // Same signature, no telling extension: a tree is more than one record.
+  try {
+    TLcfMapTree tree;
+    tree.Parse(bytes, path);
+    return EFileType::MapTree;
+  } catch (const EQuorinError&) {
+    return EFileType::Map;
+  }
+}
+
+void DumpFile(const std::string& path, std::ostream& out, const TDumpOptions& options) {
+  const TBytes bytes = ReadFileBytes(path);
+  TPrinter p(out, options);
+  switch (DetectFileType(bytes, path)) {
+    case EFileType::DataBase: DumpDataBase(bytes, path, p); return;
+    case EFileType::MapTree: DumpMapTree(bytes, path, p); return;
+    case EFileType::Map: DumpMap(bytes, path, p); return;
+    case EFileType::Save: DumpSave(bytes, path, p); return;
+    case EFileType::Unknown: break;
+  }
+  throw EInvalidFileError(path, 0, "not a database, map tree, map or save file");
+}
+
+int CheckGame(const std::string& folder, std::ostream& out) {
+  const std::string dir = WithBackslash(folder);
+  int problems = 0;
+  int files = 0;
+  auto report = [&](const std::string& line) {
+    ++files;
+    if (line.empty()) return;
+    ++problems;
+    out << line << '\n';
+  };
+  auto locate = [&](const std::string& name) {
+    auto found = ResolveInFolder(dir, name);
+    return found ? *found : dir + name;
+  };
+
+  const std::string dbPath = locate(std::string(kDataBaseFileName));
+  report(Problem(dbPath, [&] {
+    auto db = std::make_unique<TLcfDataBase>();
+    db->ParseDatabase(ReadFileBytes(dbPath), dbPath);
+  }));
+
+  TLcfMapTree tree;
+  const std::string treePath = locate(kMapTreeFileName);
+  const std::string treeProblem = Problem(treePath, [&] { tree.LoadFile(treePath); });
+  report(treeProblem);
+
+  std::vector<std::string> mapPaths;
+  if (treeProblem.empty()) {
+    for (const TLcfMapTreeItem& entry : tree)
+      if (!entry.IsArea() && entry.ID > 0) mapPaths.push_back(locate(MapFileName(entry.ID)));
+  } else {
+    // Without a tree, every map file of the folder.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+      std::string name = f.path().filename().string();
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower.starts_with("map") && lower.ends_with(".lmu")) mapPaths.push_back(f.path().string());
+    }
+    std::sort(mapPaths.begin(), mapPaths.end());
+  }
+  for (const std::string& path : mapPaths) {
+    report(Problem(path, [&] {
+      auto map = std::make_unique<TLcfMap>();
+      map->Parse(ReadFileBytes(path), path);
+    }));
+  }
+  out << files << " files checked, " << problems << (problems == 1 ? " problem\n" : " problems\n");
+  return problems;
+}
+
+}  // namespace quorin::dump
