@@ -14,10 +14,7 @@ struct TToolRun {
   std::string Out;
 };
 
-inline std::string DumpToolPath() {
-  const char* bin = std::getenv("QUORIN_BINARY_DIR");
-  return std::string(bin ? bin : ".") + "/tools/dump/quorin-dump";
-}
+inline std::string DumpToolPath() { return QUORIN_DUMP_TOOL; }
 
 // Arguments are passed single-quoted (the test's own temporary paths).
 inline TToolRun RunDumpTool(const std::string& args) {
