@@ -1,0 +1,168 @@
+#include "app/FormLcfGameMain.h"
+
+#include <chrono>
+#include <ctime>
+#include <new>
+
+#include "database/DataBase.h"
+#include "platform/IniFile.h"
+#include "platform/KeyState.h"
+#include "shell/AssetLookup.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/Random.h"
+#include "shell/StartUp.h"
+
+namespace quorin {
+
+namespace {
+
+// Windows-1252 "Sin título".
+constexpr const char* kDefaultTitle = "Sin t\xEDtulo";
+
+uint32_t SeedFromLocalTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  return TRandom::SeedFromTime(local.tm_hour, local.tm_min, local.tm_sec,
+                               static_cast<int>(ms.count()));
+}
+
+}  // namespace
+
+TFormLcfGameMain::TFormLcfGameMain(TPlatformServices& services, const TCommandLine& line)
+    : services_(services), line_(line) {}
+
+TFormLcfGameMain::~TFormLcfGameMain() {
+  // FormDestroy: the audio first, then everything in creation order.
+  ShutDownAudio();
+  if (pump_) {
+    for (int id : timers_) pump_->RemoveTimer(id);
+    for (int id : listeners_) pump_->RemoveListener(id);
+  }
+  input_.reset();
+  currentMap_.reset();
+  mapTree_.reset();
+  for (auto& s : scenes_) s.reset();
+  loop_.reset();
+  audio_.reset();
+  draw_.reset();
+}
+
+void TFormLcfGameMain::FormCreate() {
+  pump_ = std::make_unique<platform::TEventPump>(*services_.Events, *services_.Clock);
+  draw_ = std::make_unique<TKireloDraw>(*services_.Display, *services_.Clock, *pump_);
+  draw_->OnMain = [this] { loop_->Run(); };
+  draw_->OnCloseQuery = [this] { FormCloseQuery(); };
+  draw_->OnFrameWaited = [this](uint64_t n) {
+    if (OnFrame) OnFrame(n);
+  };
+  draw_->SetFrameRate(60);
+  draw_->SetMaxLag(20);
+  draw_->SetScreenZoom(true);
+  services_.FrameCounter = [this] { return draw_ ? draw_->CompletedFrames() : 0; };
+  draw_->SetScreenMode(line_.StartInWindow() ? TScreenMode::smWindow : TScreenMode::smFullScreen);
+  draw_->Initialize();
+  const platform::TIniFile ini =
+      platform::TIniFile::Load(Globals().ProgramFolder + "Quorin_RT.ini");
+  title_ = ini.ReadString("Quorin_RT", "GameTitle", kDefaultTitle);
+  services_.Display->SetTitle(title_);
+}
+
+void TFormLcfGameMain::FormShow() {
+  draw_->Present();
+  audio_ = std::make_unique<TAudioSonvira>(services_.Audio);
+  audio_->InitWave();
+  audio_->InitMidi();
+  timers_.push_back(pump_->AddTimer(50, [this] {
+    audio_->Update();
+    audio_->Pump();
+  }));
+  GlobalRandom().Seed(line_.Seed ? *line_.Seed : SeedFromLocalTime());
+  input_ = std::make_unique<TMultiInput>(platform::KeyState(), services_.Joystick.get());
+  listeners_.push_back(
+      pump_->AddListener([this](const platform::TPlatformEvent& e) { input_->HandleEvent(e); }));
+  timers_.push_back(pump_->AddTimer(10, [this] { input_->Sample(); }));
+  if (services_.OnJoystickChange) services_.OnJoystickChange([this] { input_->CalibrateJoystick(); });
+  mapTree_ = std::make_unique<TLcfMapTree>();
+  currentMap_ = std::make_unique<TLcfMap>();
+  mapTree_->LoadMapTree();
+  DataBase().LoadDatabase();
+  CreateScenes();
+  loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
+  for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
+}
+
+void TFormLcfGameMain::FormCloseQuery() {
+  for (int i = 0; i < 2; ++i) {
+    draw_->Board().Clear();
+    draw_->Present();
+  }
+  ShutDownAudio();
+}
+
+void TFormLcfGameMain::ShutDownAudio() {
+  if (!audio_) return;
+  audio_->StopMusic();
+  audio_->StopSounds();
+  audio_->DoneMidi();
+  audio_->DoneWave();
+}
+
+void TFormLcfGameMain::PollInput() { input_->Poll(); }
+
+void TFormLcfGameMain::StopAudio() {
+  audio_->StopMusic();
+  audio_->StopSounds();
+}
+
+void TFormLcfGameMain::ResetRunState() {
+  // The run-time state objects, the message pool and the message window
+  // join here as they are built.
+  frameCounter_ = 0;
+}
+
+bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
+  return platform::KeyState().IsDown(virtualKey);
+}
+
+void TFormLcfGameMain::SetUpBattleTest() {
+  sceneNumber_ = scene::Battle;
+  battleTest_ = ParseBattleTestWords(line_);
+  // The battle scene takes the numbers, the party and the items once it exists.
+}
+
+void TFormLcfGameMain::CloseMainWindow() { draw_->Terminate(); }
+
+void TFormLcfGameMain::AfterUpdate() {
+  if (services_.VirtualClock && services_.UpdateCostMs > 0) {
+    services_.VirtualClock->Advance(services_.UpdateCostMs);
+  }
+}
+
+int TFormLcfGameMain::Run() {
+  // The application's error handler: leave full screen, show the message
+  // in a box captioned with the game title, end the program.
+  const auto fail = [this](const std::string& message) {
+    if (draw_) {
+      draw_->ShowError(title_, message);
+    } else {
+      services_.Display->ShowError(title_, message);
+    }
+    return kExitFailure;
+  };
+  try {
+    FormCreate();
+    FormShow();
+    for (;;) draw_->Idle();
+  } catch (const EKireloDrawAbort&) {
+    return kExitOk;
+  } catch (const std::bad_alloc&) {
+    return fail("Out of memory");
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+}  // namespace quorin

@@ -1,0 +1,89 @@
+// The quorin executable: reads the command line, finds the game folder,
+// checks for the runtime package and runs the main window.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/FormLcfGameMain.h"
+#include "app/PlatformServices.h"
+#include "app/Screenshots.h"
+#include "platform/HeadlessDisplay.h"
+#include "shell/AssetLookup.h"
+#include "shell/CommandLine.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/StartUp.h"
+
+#ifndef QUORIN_VERSION
+#define QUORIN_VERSION "0.0.0"
+#endif
+
+namespace quorin {
+namespace {
+
+constexpr const char* kProductTitle = "quorin";
+
+int RunGame(const TCommandLine& line) {
+  std::error_code ec;
+  const std::string cwd = std::filesystem::current_path(ec).string();
+  const std::string folder = ChooseGameFolder(line.GameFolder, cwd, ExecutableFolder());
+  ApplyStartUpGlobals(line, folder);
+  if (line.Encoding == "cp1252") SetNameCodePage(1252);
+  if (line.Encoding == "cp932") SetNameCodePage(932);
+
+  if (!FullPackageFlag() && RuntimePackageFolder().empty()) {
+    ShowStartUpError(line.Headless, kProductTitle,
+                     "RunTime Package not found. Install Pakvel.exe");
+    return kExitFailure;
+  }
+
+  std::unique_ptr<TPlatformServices> services;
+  try {
+    services = line.Headless ? MakeHeadlessServices(line) : MakeNativeServices(line);
+  } catch (const std::exception& e) {
+    ShowStartUpError(line.Headless, kProductTitle, e.what());
+    return kExitFailure;
+  }
+
+  TFormLcfGameMain form(*services, line);
+  std::unique_ptr<TScreenshots> shots;
+  if (line.Headless && !line.Screenshots.empty()) {
+    shots = std::make_unique<TScreenshots>(
+        line.Screenshots, static_cast<const platform::THeadlessDisplay&>(*services->Display));
+    form.OnFrame = [&](uint64_t n) { shots->FrameDone(n); };
+  }
+  int status = form.Run();
+  if (shots && status == kExitOk) {
+    for (const std::string& missed : shots->Missed()) {
+      std::fprintf(stderr, "quorin: screenshot %s not taken: the run ended at frame %llu\n",
+                   missed.c_str(), static_cast<unsigned long long>(form.Draw().CompletedFrames()));
+      status = kExitFailure;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace quorin
+
+int main(int argc, char** argv) {
+  using namespace quorin;
+  TCommandLine line;
+  try {
+    line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const ECommandLineError& e) {
+    std::fprintf(stderr, "quorin: %s\nTry 'quorin --help' for more information.\n", e.what());
+    return kExitUsage;
+  }
+  if (line.Help) {
+    std::fputs(CommandLineHelp("quorin").c_str(), stdout);
+    return kExitOk;
+  }
+  if (line.Version) {
+    std::printf("quorin %s\n", QUORIN_VERSION);
+    return kExitOk;
+  }
+  StartUpCommandLine() = line;
+  return RunGame(line);
+}
