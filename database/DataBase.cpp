@@ -29,6 +29,8 @@ TLcfDataBase::TLcfDataBase() {
   };
   std::sort(Sections_.begin(), Sections_.end(),
             [](const TSection& a, const TSection& b) { return a.ID < b.ID; });
+  // Enemy rank sets are written no longer than the state and attribute lists.
+  Monster.BindRankLimits(&Status, &Attrib);
   Reset();
 }
 
