@@ -7,6 +7,7 @@
 #include "database/Animations.h"
 #include "database/Attributes.h"
 #include "database/BattleLayout.h"
+#include "database/DataBase.h"
 #include "database/Monsters.h"
 #include "database/States.h"
 #include "database/Terrain.h"
@@ -88,6 +89,21 @@ TEST(MonsterRecord, RankSetsGoNoFurtherThanTheBoundLists) {
   EXPECT_EQ(c.StateRankCount, 2);
   EXPECT_TRUE(c.AttributeRanks.empty());
   EXPECT_EQ(c.AttributeRankCount, 0);
+}
+
+TEST(MonsterRecord, TheDatabaseBoundsRankSetsByItsLists) {
+  TLcfDataBase db;
+  db.Status.SetCount(3);
+  db.Attrib.SetCount(1);
+  TLcfMonsterItem& m = db.Monster.ByID(1);
+  m.SetStateRank(2, 0);
+  m.SetStateRank(5, 3);  // {1, 0, 1, 1, 3}: cut to 3 states, then the trailing 1
+  m.SetAttributeRank(1, 4);
+  m.SetAttributeRank(2, 0);
+  TLcfMonster copy;
+  copy.Decode(db.Monster.Encode());
+  EXPECT_EQ(copy.ByID(1).StateRanks, (TBytes{1, 0}));
+  EXPECT_EQ(copy.ByID(1).AttributeRanks, (TBytes{4}));
 }
 
 TEST(MonsterRecord, RoundTrip) {
