@@ -1,0 +1,164 @@
+// Runs the quorin binary headless on code-built game folders and checks its
+// exit status, its messages and its screenshots.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/fixture/GameBuilder.h"
+#include "tools/fixture/TempDir.h"
+
+extern char** environ;
+
+namespace quorin {
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Stderr;
+  std::string Stdout;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The settings store lives under XDG_CONFIG_HOME: point it into the test's
+// folder so no user setting (a runtime package path) leaks in.
+TRun RunQuorin(const fixture::TTempDir& dir, std::vector<std::string> args) {
+  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + dir.Path() + "config",
+                                  "HOME=" + dir.Path(), "PATH=/usr/bin:/bin"};
+  args.insert(args.begin(), QUORIN_BINARY);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  TRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.Stdout = ReadAll(out);
+  run.Stderr = ReadAll(err);
+  return run;
+}
+
+// The smallest game: one map and the start position.
+std::string WriteGame(const fixture::TTempDir& dir, const std::string& ini =
+                                                        "[Quorin_RT]\nFullPackageFlag=1\n") {
+  const std::string game = dir.File("game/");
+  std::filesystem::create_directories(game);
+  fixture::TGameBuilder b;
+  b.Map(1, 20, 15);
+  b.StartAt(1, 3, 4);
+  b.WriteTo(game);
+  std::ofstream(game + "Quorin_RT.ini", std::ios::binary) << ini;
+  return game;
+}
+
+TEST(HeadlessRun, RunsTheFramesAndWritesTheScreenshot) {
+  fixture::TTempDir dir;
+  const std::string game = WriteGame(dir);
+  const std::string shot = dir.File("a.png");
+  const TRun run =
+      RunQuorin(dir, {"--headless", "--game", game, "--frames", "120", "--screenshot", "60:" + shot});
+  EXPECT_EQ(run.Status, 0) << run.Stderr;
+  const std::string png = ReadAll(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  // Width and height, big-endian: 320 x 240.
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xF0", 8));
+}
+
+TEST(HeadlessRun, ScriptedKeysAndARestartStillEndNormally) {
+  fixture::TTempDir dir;
+  const std::string game = WriteGame(dir);
+  std::ofstream(dir.File("keys.txt")) << "# restart twice, walk a little\n"
+                                         "25 press F12\n26 release F12\n"
+                                         "30 press down\n40 release down\n"
+                                         "50 press F12\n70 release F12\n";
+  const TRun run = RunQuorin(dir, {"--headless", "--game", game, "--frames", "200", "--input",
+                                   dir.File("keys.txt"), "--update-cost", "5", "--seed", "7"});
+  EXPECT_EQ(run.Status, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+}
+
+TEST(HeadlessRun, FailuresExitWithOne) {
+  struct TCase {
+    const char* what;
+    std::string ini;
+    bool removeDatabase;
+    std::vector<std::string> extra;
+    const char* message;
+  };
+  const std::vector<TCase> cases = {
+      {"missing database", "[Quorin_RT]\nFullPackageFlag=1\n", true, {}, "Quorin_RT.ldb"},
+      {"no runtime package", "[Quorin_RT]\nGameTitle=X\n", false, {},
+       "RunTime Package not found. Install Pakvel.exe"},
+      {"battle test with too few words", "[Quorin_RT]\nFullPackageFlag=1\n", false,
+       {"BattleTest", "", "Window", "5", "0"}, "Battle test"},
+      {"bad input script", "[Quorin_RT]\nFullPackageFlag=1\n", false,
+       {"--input", "keys.txt"}, "input script line 2"},
+      {"screenshot after the end", "[Quorin_RT]\nFullPackageFlag=1\n", false,
+       {"--screenshot", "500:late.png"}, "screenshot 500:late.png not taken"},
+  };
+  for (const auto& c : cases) {
+    fixture::TTempDir dir;
+    const std::string game = WriteGame(dir, c.ini);
+    if (c.removeDatabase) std::filesystem::remove(game + "Quorin_RT.ldb");
+    std::ofstream(dir.File("keys.txt")) << "1 press decision\n2 prod decision\n";
+    std::vector<std::string> args = {"--headless", "--game", game, "--frames", "60"};
+    for (std::string a : c.extra) {
+      if (a == "keys.txt" || a == "late.png") a = dir.File(a);
+      args.push_back(a);
+    }
+    const TRun run = RunQuorin(dir, args);
+    EXPECT_EQ(run.Status, 1) << c.what << ": " << run.Stderr;
+    EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << c.what << ": " << run.Stderr;
+  }
+}
+
+TEST(HeadlessRun, TitleFromTheSettingsFileCaptionsTheErrorBox) {
+  fixture::TTempDir dir;
+  // Windows-1252 title: the caption comes out as UTF-8.
+  const std::string game = WriteGame(dir, "[Quorin_RT]\nGameTitle = Caf\xE9 \nFullPackageFlag=1\n");
+  std::filesystem::remove(game + "Quorin_RT.ldb");
+  const TRun run = RunQuorin(dir, {"--headless", "--game", game});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Stderr.rfind("Caf\xC3\xA9: ", 0), 0u) << run.Stderr;
+}
+
+TEST(HeadlessRun, CommandLineUsage) {
+  fixture::TTempDir dir;
+  TRun run = RunQuorin(dir, {"--help"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_NE(run.Stdout.find("--screenshot FRAME:FILE.png"), std::string::npos);
+  run = RunQuorin(dir, {"--version"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Stdout.rfind("quorin ", 0), 0u);
+  run = RunQuorin(dir, {"--headless", "--frames"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Stderr.find("--frames needs a value"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorin
