@@ -1,0 +1,82 @@
+// Writes the fuzz targets' seed corpus, code-built through the project's own
+// record classes: quorin-fuzz-seeds OUTDIR makes OUTDIR/{database,maptree,
+// map,record}/.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "fuzz/storage/FuzzRecord.h"
+#include "maps/MapFiles.h"
+#include "storage/FileData.h"
+#include "tools/fixture/GameBuilder.h"
+
+namespace {
+
+using namespace quorin;
+
+void Write(const std::string& dir, const std::string& name, std::span<const uint8_t> bytes) {
+  std::filesystem::create_directories(dir);
+  WriteFileBytes(dir + "/" + name, bytes);
+}
+
+void BuildGame(fixture::TGameBuilder& b) {
+  b.System().SetStartParty({1});
+  b.SwitchName(3, "Door");
+  b.VariableName(2, "Coins");
+  fixture::TScript(b.CommonEvent(1).Commands).Line(10110, {}, "Hello").Line(12010, {0, 3, 3, 0});
+  auto& town = b.Map(1, 6, 5).Name("Town").Music("Theme").FillLower(5001).Encounter(2);
+  town.Lower(2, 2, 4051).Upper(1, 1, 10003).Scroll(kScrollBoth);
+  auto sign = town.Event(1, 2, 3, "Sign");
+  fixture::TScript(sign.Page(1).Commands)
+      .Line(10110, {}, "\x82\xa0")
+      .Line(12010, {0, 3, 3, 1})
+      .In()
+      .Line(10110, {-1, 7}, "in");
+  fixture::Route(sign.Page(1), {fixture::Move(1), fixture::Move(32, 3),
+                                fixture::MoveGraphic("Hero", 2), fixture::MoveSound("Bell")});
+  sign.Page(2).Condition.ConditionFlags = 1;
+  b.Map(2, 1, 1).Parent(1);
+  b.Area(3, 1, 1, 1, 4, 4).Encounters.Append().TroopID = 5;
+  b.StartAt(1, 2, 2).VehicleAt(1, 2, 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: quorin-fuzz-seeds OUTDIR\n";
+    return 2;
+  }
+  const std::string out = argv[1];
+  fixture::TGameBuilder b;
+  BuildGame(b);
+
+  Write(out + "/database", "game.ldb", b.DatabaseBytes());
+  TLcfDataBase empty;
+  Write(out + "/database", "defaults.ldb", empty.Encode());
+  TWriter signature;
+  signature.WriteCountedString(kDataBaseSignature);
+  Write(out + "/database", "signature.ldb", signature.Data());
+
+  Write(out + "/maptree", "game.lmt", b.TreeBytes());
+  TLcfMapTree emptyTree;
+  Write(out + "/maptree", "empty.lmt", emptyTree.EncodeFile());
+
+  Write(out + "/map", "town.lmu", b.MapBytes(1));
+  Write(out + "/map", "tiny.lmu", b.MapBytes(2));
+  TLcfMap defaults;
+  Write(out + "/map", "defaults.lmu", defaults.EncodeFile());
+
+  fuzz::TFuzzRecord record;
+  Write(out + "/record", "defaults.bin", record.Encode());
+  record.Count = -1;
+  record.Name = "name";
+  record.Words = {1, 2, 3, 65535};
+  record.Data = {9, 8, 7};
+  record.Rate = 0.25;
+  record.Nested.A = 300;
+  record.Leaves.Require(5).Text = "five";
+  Write(out + "/record", "filled.bin", record.Encode());
+  Write(out + "/record", "leaves.bin", record.Leaves.Encode());
+  return 0;
+}
