@@ -10,6 +10,7 @@
 #include "app/PlatformServices.h"
 #include "app/Screenshots.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/SettingsStore.h"
 #include "shell/AssetLookup.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgramGlobals.h"
@@ -32,6 +33,10 @@ int RunGame(const TCommandLine& line) {
   if (line.Encoding == "cp1252") SetNameCodePage(1252);
   if (line.Encoding == "cp932") SetNameCodePage(932);
 
+  // The per-user settings file stands in for the registry (headless runs
+  // too, so they find the same runtime package as the window).
+  platform::SetSettingsStore(
+      std::make_unique<platform::TIniSettingsStore>(platform::UserSettingsPath()));
   if (!FullPackageFlag() && RuntimePackageFolder().empty()) {
     ShowStartUpError(line.Headless, kProductTitle,
                      "RunTime Package not found. Install Pakvel.exe");

@@ -137,6 +137,17 @@ TEST(HeadlessRun, FailuresExitWithOne) {
   }
 }
 
+TEST(HeadlessRun, RuntimePackageFromTheUserSettings) {
+  fixture::TTempDir dir;
+  const std::string game = WriteGame(dir, "[Quorin_RT]\n");
+  std::filesystem::create_directories(dir.File("rtp"));
+  std::filesystem::create_directories(dir.File("config/quorin"));
+  std::ofstream(dir.File("config/quorin/settings.ini"))
+      << "[Software\\Mirathel\\Velquor]\nRuntimePackagePath=" << dir.File("rtp") << "\n";
+  const TRun run = RunQuorin(dir, {"--headless", "--game", game, "--frames", "30"});
+  EXPECT_EQ(run.Status, 0) << run.Stderr;
+}
+
 TEST(HeadlessRun, TitleFromTheSettingsFileCaptionsTheErrorBox) {
   fixture::TTempDir dir;
   // Windows-1252 title: the caption comes out as UTF-8.
