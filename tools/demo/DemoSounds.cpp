@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace quorin::demo {
 namespace {
@@ -76,59 +75,8 @@ void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
-// ---- MS-ADPCM ------------------------------------------------------------------------
-
-constexpr int kCoef1[7] = {256, 512, 0, 192, 240, 460, 392};
-constexpr int kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
-constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
-                            768, 614, 512, 409, 307, 230, 230, 230};
-
-struct TAdpcmState {
-  int Sample1, Sample2, Delta;
-};
-
-// Encodes one sample; returns the nibble and advances the decoder state
-// exactly as a decoder would, so the encoder never drifts.
-int EncodeSample(TAdpcmState& s, int predictor, int sample, long long& error) {
-  int predicted = (s.Sample1 * kCoef1[predictor] + s.Sample2 * kCoef2[predictor]) / 256;
-  int diff = sample - predicted;
-  int nibble = static_cast<int>(std::lround(static_cast<double>(diff) / s.Delta));
-  nibble = std::clamp(nibble, -8, 7);
-  int decoded = std::clamp(predicted + nibble * s.Delta, -32768, 32767);
-  error += static_cast<long long>(decoded - sample) * (decoded - sample);
-  s.Sample2 = s.Sample1;
-  s.Sample1 = decoded;
-  int code = nibble & 0x0F;
-  s.Delta = std::max(16, kAdapt[code] * s.Delta / 256);
-  return code;
-}
-
-std::vector<uint8_t> EncodeBlock(const int16_t* samples, int count, int samplesPerBlock) {
-  auto at = [&](int i) { return i < count ? static_cast<int>(samples[i]) : 0; };
-  int initialDelta = std::max(16, std::abs(at(2) - at(1)) / 2 + 16);
-  std::vector<uint8_t> best;
-  long long bestError = std::numeric_limits<long long>::max();
-  for (int predictor = 0; predictor < 7; ++predictor) {
-    TAdpcmState s{at(1), at(0), initialDelta};
-    std::vector<uint8_t> block;
-    block.push_back(static_cast<uint8_t>(predictor));
-    PutLE(block, static_cast<uint16_t>(initialDelta), 2);
-    PutLE(block, static_cast<uint16_t>(static_cast<int16_t>(at(1))), 2);
-    PutLE(block, static_cast<uint16_t>(static_cast<int16_t>(at(0))), 2);
-    long long error = 0;
-    for (int i = 2; i < samplesPerBlock; i += 2) {
-      int hi = EncodeSample(s, predictor, at(i), error);
-      int lo = EncodeSample(s, predictor, at(i + 1), error);
-      block.push_back(static_cast<uint8_t>((hi << 4) | lo));
-    }
-    if (error < bestError) {
-      bestError = error;
-      best = std::move(block);
-    }
-  }
-  return best;
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 }  // namespace
@@ -155,45 +103,6 @@ std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate,
     else PutLE(out, static_cast<uint16_t>(s), 2);
   }
   if (dataSize & 1) out.push_back(0);
-  return out;
-}
-
-std::vector<uint8_t> WriteMsAdpcmWave(const std::vector<int16_t>& samples, int rate,
-                                      int blockAlign) {
-  int samplesPerBlock = (blockAlign - 7) * 2 + 2;
-  std::vector<uint8_t> data;
-  for (size_t first = 0; first < samples.size(); first += static_cast<size_t>(samplesPerBlock)) {
-    int count = static_cast<int>(std::min(samples.size() - first, static_cast<size_t>(samplesPerBlock)));
-    std::vector<uint8_t> block = EncodeBlock(samples.data() + first, count, samplesPerBlock);
-    data.insert(data.end(), block.begin(), block.end());
-  }
-  std::vector<uint8_t> fmt;
-  PutLE(fmt, 2, 2);  // MS-ADPCM
-  PutLE(fmt, 1, 2);
-  PutLE(fmt, static_cast<uint32_t>(rate), 4);
-  PutLE(fmt, static_cast<uint32_t>(rate * blockAlign / samplesPerBlock), 4);
-  PutLE(fmt, static_cast<uint32_t>(blockAlign), 2);
-  PutLE(fmt, 4, 2);
-  PutLE(fmt, 32, 2);  // extra bytes
-  PutLE(fmt, static_cast<uint32_t>(samplesPerBlock), 2);
-  PutLE(fmt, 7, 2);
-  for (int i = 0; i < 7; ++i) {
-    PutLE(fmt, static_cast<uint16_t>(static_cast<int16_t>(kCoef1[i])), 2);
-    PutLE(fmt, static_cast<uint16_t>(static_cast<int16_t>(kCoef2[i])), 2);
-  }
-  std::vector<uint8_t> out;
-  PutTag(out, "RIFF");
-  PutLE(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 12 + 8 + data.size()), 4);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutLE(out, static_cast<uint32_t>(fmt.size()), 4);
-  out.insert(out.end(), fmt.begin(), fmt.end());
-  PutTag(out, "fact");
-  PutLE(out, 4, 4);
-  PutLE(out, static_cast<uint32_t>(samples.size()), 4);
-  PutTag(out, "data");
-  PutLE(out, static_cast<uint32_t>(data.size()), 4);
-  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 

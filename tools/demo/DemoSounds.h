@@ -1,6 +1,6 @@
 #pragma once
-// The demo game's sound effects, synthesized in code, and the wave writers
-// (PCM and MS-ADPCM) that store them.
+// The demo game's sound effects, synthesized in code, and the PCM wave
+// writer that stores them (MS-ADPCM goes through the codec library).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +19,5 @@ struct TSoundEffect {
 std::vector<TSoundEffect> MakeSoundEffects();
 
 std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate, bool eightBit);
-// Mono MS-ADPCM with the standard seven predictor pairs.
-std::vector<uint8_t> WriteMsAdpcmWave(const std::vector<int16_t>& samples, int rate,
-                                      int blockAlign = 256);
 
 }  // namespace quorin::demo

@@ -10,8 +10,8 @@ namespace quorin::demo {
 
 // One step of a custom move route (the move-route command codes).
 enum EMoveCode : int { kMoveUp = 0, kMoveRight = 1, kMoveDown = 2, kMoveLeft = 3,
-                       kMoveRandom = 8, kFaceUp = 11, kFaceRight = 12, kFaceDown = 13,
-                       kFaceLeft = 14, kWait = 23 };
+                       kMoveRandom = 8, kFaceUp = 12, kFaceRight = 13, kFaceDown = 14,
+                       kFaceLeft = 15, kWait = 23 };
 
 struct TDemoEvent {
   std::string Name;
