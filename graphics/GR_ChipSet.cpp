@@ -153,7 +153,7 @@ void TLcfChipSetGraphic::DrawTile(TKireloBoard& board, int x, int y, int size, i
 }
 
 void TLcfChipSetGraphic::DrawLayer(TKireloBoard& board, int x, int y,
-                                   std::span<const int16_t> cells, int width, int height,
+                                   std::span<const uint16_t> cells, int width, int height,
                                    int counter) {
   constexpr int kTile = 16;
   if (width <= 0 || height <= 0 || cells.size() < static_cast<size_t>(width) * height) return;

@@ -58,7 +58,7 @@ class TLcfChipSetGraphic {
   // A whole layer of width x height cells (row after row) drawn with the
   // cell (0, 0) at (x, y); cells outside the board are skipped. Empty upper
   // tiles draw nothing when the sheet is transparent.
-  void DrawLayer(TKireloBoard& board, int x, int y, std::span<const int16_t> cells, int width,
+  void DrawLayer(TKireloBoard& board, int x, int y, std::span<const uint16_t> cells, int width,
                  int height, int counter);
 
   bool IsTileOpaque(int tileId) const;

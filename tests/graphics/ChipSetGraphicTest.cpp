@@ -171,7 +171,7 @@ TEST_F(ChipSetGraphicTest, OpaqueBlocksAndLinkedAutotiles) {
 }
 
 TEST_F(ChipSetGraphicTest, DrawLayerPlacesCellsAndSkipsOffBoard) {
-  const int16_t cells[] = {5000, 5001, 5006, 5007};
+  const uint16_t cells[] = {5000, 5001, 5006, 5007};
   chips.DrawLayer(board, 0, 0, cells, 2, 2, 0);
   EXPECT_EQ(PieceAt(board, 0, 0), (TPiece{24, 0}));
   EXPECT_EQ(PieceAt(board, 16, 0), (TPiece{26, 0}));
