@@ -405,7 +405,7 @@ TEST(AnimationList, ReadErrorLeavesTheListEmpty) {
   TLcfAnimation source;
   source.SetCount(2);
   TBytes bytes = source.Encode();
-  bytes.resize(bytes.size() - 3);
+  bytes.erase(bytes.end() - 3, bytes.end());
   EXPECT_THROW(list.Decode(bytes), EReadError);
   EXPECT_EQ(list.Count(), 0u);
   // A count that the bytes cannot hold fails before anything is made.
