@@ -65,13 +65,13 @@ void RowKeyed(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const 
     if (s[i] != 0) d[i] = t[s[i]];
 }
 
-void RowBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t,
-              int a, int k) {
+void RowBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t, int a,
+              int k) {
   for (int i = 0; i < n; ++i) d[i] = Blend565(t[s[i]], d[i], a, k);
 }
 
-void RowKeyedBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n,
-                   const uint16_t* t, int a, int k) {
+void RowKeyedBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t,
+                   int a, int k) {
   for (int i = 0; i < n; ++i)
     if (s[i] != 0) d[i] = Blend565(t[s[i]], d[i], a, k);
 }
@@ -84,7 +84,9 @@ int ToInt(double value) {
   return static_cast<int>(std::clamp(value, -1073741824.0, 1073741823.0));
 }
 
-int RoundEven(double value) { return ToInt(std::nearbyint(value)); }
+int RoundEven(double value) {
+  return ToInt(std::nearbyint(value));
+}
 
 // Column maps of the scaled blits; grown once, reused by every call.
 std::vector<int>& ColumnScratch() {
@@ -117,8 +119,8 @@ void StretchRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetu
 
 template <TBlitMode M>
 void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
-                const TRect& box, const TRect& inside, double x, double y, double c,
-                double sn, double zoom, double pivotX, double pivotY, const TRect& source) {
+                const TRect& box, const TRect& inside, double x, double y, double c, double sn,
+                double zoom, double pivotX, double pivotY, const TRect& source) {
   const uint32_t du = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(c * 65536 / zoom)));
   const uint32_t dv = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(-sn * 65536 / zoom)));
   const double x0 = box.Left;
@@ -126,10 +128,10 @@ void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup
     const double fu = (((x0 - x) * c + (row - y) * sn) / zoom + pivotX + source.Left) * 65536;
     const double fv = ((-sn * (x0 - x) + (row - y) * c) / zoom + pivotY + source.Top) * 65536;
     // Far-off values wrap like 32-bit integers would; they never land inside.
-    uint32_t u = static_cast<uint32_t>(static_cast<int64_t>(
-        std::clamp(std::trunc(fu), -9.0e18, 9.0e18)));
-    uint32_t v = static_cast<uint32_t>(static_cast<int64_t>(
-        std::clamp(std::trunc(fv), -9.0e18, 9.0e18)));
+    uint32_t u =
+        static_cast<uint32_t>(static_cast<int64_t>(std::clamp(std::trunc(fu), -9.0e18, 9.0e18)));
+    uint32_t v =
+        static_cast<uint32_t>(static_cast<int64_t>(std::clamp(std::trunc(fv), -9.0e18, 9.0e18)));
     uint16_t* d = board.ScanLine(row);
     for (int col = box.Left; col < box.Right; ++col, u += du, v += dv) {
       const int su = static_cast<int>(u >> 16), sv = static_cast<int>(v >> 16);
@@ -142,9 +144,8 @@ void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup
 
 template <TBlitMode M>
 void WaveRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
-              const int* columns, int drawnWidth, int left, int top, int drawnHeight,
-              int boxHeight, int srcTop, int srcHeight, double zoom, int amplitude, int period,
-              int phase) {
+              const int* columns, int drawnWidth, int left, int top, int drawnHeight, int boxHeight,
+              int srcTop, int srcHeight, double zoom, int amplitude, int period, int phase) {
   const int rowFirst = std::max(0, -top);
   const int rowLast = std::min(drawnHeight, board.Height() - top);
   for (int q = rowFirst; q < rowLast; ++q) {
@@ -170,10 +171,18 @@ void WaveRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& 
 template <typename Body>
 void Dispatch(TBlitMode mode, Body&& body) {
   switch (mode) {
-    case TBlitMode::Opaque: body.template operator()<TBlitMode::Opaque>(); break;
-    case TBlitMode::Keyed: body.template operator()<TBlitMode::Keyed>(); break;
-    case TBlitMode::Blend: body.template operator()<TBlitMode::Blend>(); break;
-    case TBlitMode::KeyedBlend: body.template operator()<TBlitMode::KeyedBlend>(); break;
+    case TBlitMode::Opaque:
+      body.template operator()<TBlitMode::Opaque>();
+      break;
+    case TBlitMode::Keyed:
+      body.template operator()<TBlitMode::Keyed>();
+      break;
+    case TBlitMode::Blend:
+      body.template operator()<TBlitMode::Blend>();
+      break;
+    case TBlitMode::KeyedBlend:
+      body.template operator()<TBlitMode::KeyedBlend>();
+      break;
   }
 }
 
@@ -188,10 +197,18 @@ void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) 
     uint16_t* d = ScanLine(c.Dy + row) + c.Dx;
     const uint8_t* src = sheet.ScanLine(c.Sy + row) + c.Sx;
     switch (s.Mode) {
-      case TBlitMode::Opaque: RowOpaque(d, src, c.W, s.Table); break;
-      case TBlitMode::Keyed: RowKeyed(d, src, c.W, s.Table); break;
-      case TBlitMode::Blend: RowBlend(d, src, c.W, s.Table, s.A, s.K); break;
-      case TBlitMode::KeyedBlend: RowKeyedBlend(d, src, c.W, s.Table, s.A, s.K); break;
+      case TBlitMode::Opaque:
+        RowOpaque(d, src, c.W, s.Table);
+        break;
+      case TBlitMode::Keyed:
+        RowKeyed(d, src, c.W, s.Table);
+        break;
+      case TBlitMode::Blend:
+        RowBlend(d, src, c.W, s.Table, s.A, s.K);
+        break;
+      case TBlitMode::KeyedBlend:
+        RowKeyedBlend(d, src, c.W, s.Table, s.A, s.K);
+        break;
     }
   }
 }
@@ -217,7 +234,8 @@ void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRe
   std::vector<int>& columns = ColumnScratch();
   columns.resize(static_cast<size_t>(x1 - x0));
   for (int64_t x = x0; x < x1; ++x)
-    columns[static_cast<size_t>(x - x0)] = static_cast<int>(source.Left + (x - dest.Left) * sw / dw);
+    columns[static_cast<size_t>(x - x0)] =
+        static_cast<int>(source.Left + (x - dest.Left) * sw / dw);
   Dispatch(s.Mode, [&]<TBlitMode M>() {
     StretchRows<M>(*this, sheet, s, columns.data(), static_cast<int>(x0), static_cast<int>(x1), y0,
                    y1, source.Top, sh, dest.Top, dh);
@@ -254,7 +272,8 @@ void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRe
   if (box.Left >= box.Right || box.Top >= box.Bottom) return;
   // Source pixels are read only inside both the source rectangle and the sheet.
   const TRect inside{std::max(source.Left, 0), std::max(source.Top, 0),
-                     std::min(source.Right, sheet.Width()), std::min(source.Bottom, sheet.Height())};
+                     std::min(source.Right, sheet.Width()),
+                     std::min(source.Bottom, sheet.Height())};
   if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
   const TBlitSetup s = SetupFor(sheet);
   Dispatch(s.Mode, [&]<TBlitMode M>() {
@@ -262,16 +281,14 @@ void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRe
   });
 }
 
-void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source,
-                            int halfWidth, int halfHeight, int amplitude, int period, int phase,
-                            double zoom) {
+void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source, int halfWidth,
+                            int halfHeight, int amplitude, int period, int phase, double zoom) {
   if (period <= 0 || !(zoom > 0)) return;
   const int hw = ToInt(std::trunc(halfWidth * zoom)), hh = ToInt(std::trunc(halfHeight * zoom));
   const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
   const int sw = source.Width(), sh = source.Height();
   const int drawnWidth = ToInt(std::trunc(zoom * sw)), drawnHeight = ToInt(std::trunc(zoom * sh));
-  if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 ||
-      drawnHeight <= 0)
+  if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 || drawnHeight <= 0)
     return;
   sheet.SetBrightness(brightness_);
   const TBlitSetup s = SetupFor(sheet);
@@ -283,8 +300,8 @@ void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& sour
     columns[static_cast<size_t>(i)] = col >= 0 && col < sheet.Width() ? static_cast<int>(col) : -1;
   }
   Dispatch(s.Mode, [&]<TBlitMode M>() {
-    WaveRows<M>(*this, sheet, s, columns.data(), drawnWidth, left, top, drawnHeight,
-                bottom - top, source.Top, sh, zoom, amplitude, period, phase);
+    WaveRows<M>(*this, sheet, s, columns.data(), drawnWidth, left, top, drawnHeight, bottom - top,
+                source.Top, sh, zoom, amplitude, period, phase);
   });
 }
 

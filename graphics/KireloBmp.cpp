@@ -9,7 +9,9 @@ namespace quorin {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalidImageText); }
+[[noreturn]] void Invalid() {
+  throw EInvalidGraphic(kInvalidImageText);
+}
 
 struct TBmpHeader {
   int64_t Width = 0;

@@ -12,23 +12,41 @@ bool ClipCopy(const TRect& src, int sourceWidth, int sourceHeight, int dx, int d
   int64_t w = static_cast<int64_t>(src.Right) - src.Left;
   int64_t h = static_cast<int64_t>(src.Bottom) - src.Top;
   int64_t x = dx, y = dy;
-  if (sx < 0) { w += sx; x -= sx; sx = 0; }
+  if (sx < 0) {
+    w += sx;
+    x -= sx;
+    sx = 0;
+  }
   if (sx + w > sourceWidth) w = sourceWidth - sx;
-  if (sy < 0) { h += sy; y -= sy; sy = 0; }
+  if (sy < 0) {
+    h += sy;
+    y -= sy;
+    sy = 0;
+  }
   if (sy + h > sourceHeight) h = sourceHeight - sy;
-  if (x < 0) { w += x; sx -= x; x = 0; }
+  if (x < 0) {
+    w += x;
+    sx -= x;
+    x = 0;
+  }
   if (x + w > destWidth) w = destWidth - x;
-  if (y < 0) { h += y; sy -= y; y = 0; }
+  if (y < 0) {
+    h += y;
+    sy -= y;
+    y = 0;
+  }
   if (y + h > destHeight) h = destHeight - y;
   if (w <= 0 || h <= 0) return false;
   out = TClippedCopy{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(x),
-                     static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+                     static_cast<int>(y),  static_cast<int>(w),  static_cast<int>(h)};
   return true;
 }
 
 TKireloBoard::TKireloBoard() : TKireloBoard(320, 240) {}
 
-TKireloBoard::TKireloBoard(int width, int height) { SetSize(width, height); }
+TKireloBoard::TKireloBoard(int width, int height) {
+  SetSize(width, height);
+}
 
 void TKireloBoard::SetSize(int width, int height) {
   width = std::max(width, 0);
@@ -42,9 +60,13 @@ void TKireloBoard::SetSize(int width, int height) {
   height_ = height;
 }
 
-void TKireloBoard::Clear() { std::fill(pixels_.begin(), pixels_.end(), uint16_t{0}); }
+void TKireloBoard::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), uint16_t{0});
+}
 
-void TKireloBoard::SetBrightness(int percent) { brightness_ = std::clamp(percent, 0, 200); }
+void TKireloBoard::SetBrightness(int percent) {
+  brightness_ = std::clamp(percent, 0, 200);
+}
 
 namespace {
 
@@ -60,9 +82,9 @@ void TKireloBoard::FillRect(const TRect& rect, uint8_t red, uint8_t green, uint8
   const int left = std::max(rect.Left, 0), right = std::min(rect.Right, width_);
   const int top = std::max(rect.Top, 0), bottom = std::min(rect.Bottom, height_);
   if (left >= right || top >= bottom) return;
-  const uint16_t colour = PackRgb565(BrightChannel(red, brightness_) >> 3,
-                                     BrightChannel(green, brightness_) >> 2,
-                                     BrightChannel(blue, brightness_) >> 3);
+  const uint16_t colour =
+      PackRgb565(BrightChannel(red, brightness_) >> 3, BrightChannel(green, brightness_) >> 2,
+                 BrightChannel(blue, brightness_) >> 3);
   for (int y = top; y < bottom; ++y) std::fill(ScanLine(y) + left, ScanLine(y) + right, colour);
 }
 

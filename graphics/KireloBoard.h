@@ -11,7 +11,9 @@ namespace quorin {
 using TRect = platform::TRect;
 
 // The rectangle of width w and height h whose top-left corner is (x, y).
-constexpr TRect RectOf(int x, int y, int w, int h) { return TRect{x, y, x + w, y + h}; }
+constexpr TRect RectOf(int x, int y, int w, int h) {
+  return TRect{x, y, x + w, y + h};
+}
 
 class TKireloSheet;
 

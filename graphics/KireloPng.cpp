@@ -24,8 +24,12 @@ const uint32_t kPlte = ChunkType("PLTE");
 const uint32_t kIdat = ChunkType("IDAT");
 const uint32_t kIend = ChunkType("IEND");
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("Invalid PNG Image"); }
-[[noreturn]] void Unsupported() { throw EInvalidGraphic("Unsupported PNG Image"); }
+[[noreturn]] void Invalid() {
+  throw EInvalidGraphic("Invalid PNG Image");
+}
+[[noreturn]] void Unsupported() {
+  throw EInvalidGraphic("Unsupported PNG Image");
+}
 
 uint8_t Paeth(int a, int b, int c) {
   const int p = a + b - c;

@@ -18,7 +18,9 @@ bool TKireloColorControl::IsNeutral() const {
   return red_ == 100 && green_ == 100 && blue_ == 100 && saturation_ == 100 && flashLevel_ == 0;
 }
 
-void TKireloColorControl::Reset(bool rebuild) { SetAll(100, 100, 100, 100, 0, 0, 0, 0, rebuild); }
+void TKireloColorControl::Reset(bool rebuild) {
+  SetAll(100, 100, 100, 100, 0, 0, 0, 0, rebuild);
+}
 
 void TKireloColorControl::SetTone(int red, int green, int blue, int saturation, bool rebuild) {
   SetAll(red, green, blue, saturation, flashRed_, flashGreen_, flashBlue_, flashLevel_, rebuild);
@@ -62,9 +64,13 @@ void TKireloColorControl::CopyValues(const TKireloColorControl& other) {
 
 TKireloSheet::TKireloSheet() : OwnTone(*this), ScreenTone(*this) {}
 
-TKireloSheet::TKireloSheet(int width, int height) : TKireloSheet() { SetSize(width, height); }
+TKireloSheet::TKireloSheet(int width, int height) : TKireloSheet() {
+  SetSize(width, height);
+}
 
-TKireloSheet::TKireloSheet(const TKireloSheet& other) : TKireloSheet() { *this = other; }
+TKireloSheet::TKireloSheet(const TKireloSheet& other) : TKireloSheet() {
+  *this = other;
+}
 
 TKireloSheet& TKireloSheet::operator=(const TKireloSheet& other) {
   if (this == &other) return *this;
@@ -148,7 +154,9 @@ void TKireloSheet::SetBrightness(int percent) {
 
 namespace {
 
-int CombinedTone(int own, int screen) { return std::clamp(own + screen - 100, 0, 200); }
+int CombinedTone(int own, int screen) {
+  return std::clamp(own + screen - 100, 0, 200);
+}
 
 int ToneChannel(int c, int p, int maximum) {
   if (p > 100) return c + (p - 100) * (maximum - c) / 100;
@@ -204,8 +212,8 @@ void TKireloSheet::UpdateColors() {
     }
     // Out-of-range flash colours or brightness must not spill into the
     // neighbouring channel.
-    ColorTable[i] = PackRgb565(std::clamp(c.R, 0, 31), std::clamp(c.G, 0, 63),
-                               std::clamp(c.B, 0, 31));
+    ColorTable[i] =
+        PackRgb565(std::clamp(c.R, 0, 31), std::clamp(c.G, 0, 63), std::clamp(c.B, 0, 31));
   }
 }
 
@@ -243,13 +251,38 @@ TKireloPaletteEntry ShiftHue(const TKireloPaletteEntry& in, int degrees) {
     const double p = std::nearbyint(f * l);
     const double lo = v - l;
     switch (sector) {
-      case 0: outR = v; outG = lo + p; outB = lo; break;
-      case 1: outR = v - p; outG = v; outB = lo; break;
-      case 2: outR = lo; outG = v; outB = lo + p; break;
-      case 3: outR = lo; outG = v - p; outB = v; break;
-      case 4: outR = lo + p; outG = lo; outB = v; break;
-      case 5: outR = v; outG = lo; outB = v - p; break;
-      default: break;
+      case 0:
+        outR = v;
+        outG = lo + p;
+        outB = lo;
+        break;
+      case 1:
+        outR = v - p;
+        outG = v;
+        outB = lo;
+        break;
+      case 2:
+        outR = lo;
+        outG = v;
+        outB = lo + p;
+        break;
+      case 3:
+        outR = lo;
+        outG = v - p;
+        outB = v;
+        break;
+      case 4:
+        outR = lo + p;
+        outG = lo;
+        outB = v;
+        break;
+      case 5:
+        outR = v;
+        outG = lo;
+        outB = v - p;
+        break;
+      default:
+        break;
     }
   }
   auto channel = [](double c) {
@@ -312,8 +345,7 @@ void TKireloSheet::LoadFromFile(const std::string& path, int x, int y, bool rais
   LoadGuarded(*this, raiseErrors, [&] { LoadFromBitmap(LoadImageFile(path), x, y); });
 }
 
-void TKireloSheet::LoadFromMemory(std::span<const uint8_t> bytes, int x, int y,
-                                  bool raiseErrors) {
+void TKireloSheet::LoadFromMemory(std::span<const uint8_t> bytes, int x, int y, bool raiseErrors) {
   Clear();
   LoadGuarded(*this, raiseErrors, [&] { LoadFromBitmap(DecodeImage(bytes), x, y); });
 }
@@ -358,8 +390,7 @@ bool TKireloSheet::SameRect(const TRect& a, const TRect& b) const {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   // Rectangles reaching outside the sheet compare only when they match the
   // same way; parts outside are never read.
-  if (!(Inside(a, width_, height_) == a) || !(Inside(b, width_, height_) == b))
-    return a == b;
+  if (!(Inside(a, width_, height_) == a) || !(Inside(b, width_, height_) == b)) return a == b;
   for (int row = 0; row < a.Height(); ++row) {
     if (std::memcmp(ScanLine(a.Top + row) + a.Left, ScanLine(b.Top + row) + b.Left,
                     static_cast<size_t>(a.Width())) != 0)

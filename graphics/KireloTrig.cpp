@@ -26,7 +26,11 @@ const TTrigTables& Tables() {
 
 }  // namespace
 
-double KireloSin(int angle) { return Tables().Sin[static_cast<unsigned>(angle) & 255u]; }
-double KireloCos(int angle) { return Tables().Cos[static_cast<unsigned>(angle) & 255u]; }
+double KireloSin(int angle) {
+  return Tables().Sin[static_cast<unsigned>(angle) & 255u];
+}
+double KireloCos(int angle) {
+  return Tables().Cos[static_cast<unsigned>(angle) & 255u];
+}
 
 }  // namespace quorin

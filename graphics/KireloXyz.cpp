@@ -39,21 +39,22 @@ TKireloBitmap ReadXyz(std::span<const uint8_t> bytes) {
   const int result = inflate(&z, Z_FINISH);
   // A full output buffer is success even when the stream goes on; a stream
   // that stops short of it without ending properly is corrupt.
-  const bool ok = result == Z_STREAM_END || ((result == Z_BUF_ERROR || result == Z_OK) &&
-                                             z.avail_out == 0);
+  const bool ok =
+      result == Z_STREAM_END || ((result == Z_BUF_ERROR || result == Z_OK) && z.avail_out == 0);
   if (!ok) throw EZlibError();
 
   TKireloBitmap bitmap;
   bitmap.Allocate(width, height, 8);
   for (int i = 0; i < 256; ++i)
     bitmap.Palette[i] = TKireloPaletteEntry{out[i * 3], out[i * 3 + 1], out[i * 3 + 2], 0};
-  if (!bitmap.Pixels.empty()) std::memcpy(bitmap.Pixels.data(), out.data() + 768, bitmap.Pixels.size());
+  if (!bitmap.Pixels.empty())
+    std::memcpy(bitmap.Pixels.data(), out.data() + 768, bitmap.Pixels.size());
   return bitmap;
 }
 
 std::vector<uint8_t> WriteXyz(const TKireloBitmap& bitmap) {
-  if (bitmap.BitsPerPixel != 8 || bitmap.Width < 0 || bitmap.Height < 0 ||
-      bitmap.Width > 0xFFFF || bitmap.Height > 0xFFFF ||
+  if (bitmap.BitsPerPixel != 8 || bitmap.Width < 0 || bitmap.Height < 0 || bitmap.Width > 0xFFFF ||
+      bitmap.Height > 0xFFFF ||
       bitmap.Pixels.size() < bitmap.Stride() * static_cast<size_t>(bitmap.Height))
     throw EInvalidGraphic("Invalid XYZ Image");
   std::vector<uint8_t> raw(768 + static_cast<size_t>(bitmap.Width) * bitmap.Height);
@@ -77,7 +78,10 @@ std::vector<uint8_t> WriteXyz(const TKireloBitmap& bitmap) {
   if (result != Z_STREAM_END) throw EZlibError();
 
   std::vector<uint8_t> file(8 + produced);
-  const uint8_t header[8] = {'X', 'Y', 'Z', '1',
+  const uint8_t header[8] = {'X',
+                             'Y',
+                             'Z',
+                             '1',
                              static_cast<uint8_t>(bitmap.Width & 0xFF),
                              static_cast<uint8_t>(bitmap.Width >> 8),
                              static_cast<uint8_t>(bitmap.Height & 0xFF),
