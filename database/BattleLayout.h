@@ -19,6 +19,8 @@ class TLcfBattleCMDItem : public TCatalogItem {
 
   TLcfBattleCMDItem() { Clear(); }
   void DescribeField(TFieldTable& t) override;
+  // The type the command acts as: an unknown type is a skill command.
+  int32_t EffectiveType() const { return CommandType >= 0 && CommandType <= 5 ? CommandType : 1; }
 };
 
 class TLcfBattleCMD : public TCatalogOf<TLcfBattleCMDItem> {

@@ -547,6 +547,13 @@ TEST(BattleLayoutRecord, RoundTripAndSubsetCommands) {
   EXPECT_EQ(copy.BattleCommands.SubsetSkillType(5), 6);
   EXPECT_EQ(copy.BattleCommands.SubsetSkillType(1), -1);
   EXPECT_EQ(copy.BattleCommands.SubsetSkillType(9), -1);
+
+  TLcfBattleCMDItem command;
+  const int acts[][2] = {{0, 0}, {2, 2}, {5, 5}, {6, 1}, {-1, 1}};
+  for (const auto& a : acts) {
+    command.CommandType = a[0];
+    EXPECT_EQ(command.EffectiveType(), a[1]) << a[0];
+  }
 }
 
 // ---- automatic placement -----------------------------------------------------
