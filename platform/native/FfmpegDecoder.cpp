@@ -9,12 +9,19 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace quorin::platform {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw EAudioDecodeError(what); }
+
+// The library's notes (duration estimates and the like) are not for players.
+void QuietLibraryLog() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
 
 struct TCodecContext {
   AVCodecContext* Ptr = nullptr;
@@ -272,6 +279,7 @@ TPcmSound TFfmpegAudioDecoder::DecodeMsAdpcm(const TWaveFormat& format,
       format.SamplesPerSec == 0) {
     Fail("Bad MS-ADPCM format");
   }
+  QuietLibraryLog();
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_ADPCM_MS);
   if (!codec) Fail("No MS-ADPCM decoder");
   TCodecContext ctx;
@@ -313,6 +321,7 @@ TPcmSound TFfmpegAudioDecoder::DecodeMsAdpcm(const TWaveFormat& format,
 }
 
 std::unique_ptr<IAudioStream> TFfmpegAudioDecoder::OpenMp3(const std::string& path) {
+  QuietLibraryLog();
   return std::make_unique<TFfmpegMp3Stream>(path);
 }
 

@@ -125,19 +125,50 @@ inline platform::TPcmSound Tone(double hz, double seconds, int rate, int channel
 }
 
 // Frequency of the left channel of interleaved stereo floats, from its
-// rising zero crossings.
+// rising zero crossings (after a dip below -0.02, so noise near zero in
+// silent stretches does not count).
 inline double MeasureFrequency(const std::vector<float>& stereo, size_t from, size_t frames,
                                int rate) {
   size_t first = 0, last = 0, count = 0;
+  bool armed = false;
   for (size_t i = from + 1; i < from + frames && i * 2 < stereo.size(); ++i) {
-    if (stereo[(i - 1) * 2] < 0.0f && stereo[i * 2] >= 0.0f) {
+    const float s = stereo[i * 2];
+    if (s < -0.02f) armed = true;
+    if (armed && stereo[(i - 1) * 2] < 0.0f && s >= 0.0f) {
       if (count == 0) first = i;
       last = i;
       ++count;
+      armed = false;
     }
   }
   if (count < 2) return 0.0;
   return static_cast<double>(count - 1) * rate / static_cast<double>(last - first);
+}
+
+// Pitch of the left channel by autocorrelation, for sounds with overtones:
+// the shortest period (50 to 2000 Hz) that correlates nearly as well as the best.
+inline double MeasurePitch(const std::vector<float>& stereo, size_t from, size_t frames,
+                           int rate) {
+  const size_t minLag = static_cast<size_t>(rate / 2000), maxLag = static_cast<size_t>(rate / 50);
+  std::vector<double> corr(maxLag + 1, 0.0);
+  double best = 0;
+  for (size_t lag = minLag; lag <= maxLag; ++lag) {
+    double sum = 0;
+    for (size_t i = from; i + lag < from + frames && (i + lag) * 2 < stereo.size(); ++i) {
+      sum += double{stereo[i * 2]} * stereo[(i + lag) * 2];
+    }
+    corr[lag] = sum;
+    best = std::max(best, sum);
+  }
+  for (size_t lag = minLag + 1; lag < maxLag; ++lag) {
+    if (corr[lag] >= 0.9 * best && corr[lag] >= corr[lag - 1] && corr[lag] >= corr[lag + 1]) {
+      // Refine between samples with a parabola through the peak.
+      const double a = corr[lag - 1], b = corr[lag], c = corr[lag + 1];
+      const double shift = (a - c) / (2.0 * (a - 2.0 * b + c));
+      return rate / (static_cast<double>(lag) + (std::isfinite(shift) ? shift : 0.0));
+    }
+  }
+  return 0.0;
 }
 
 // A fresh folder under the build tree's temporary space, removed afterwards.
