@@ -66,14 +66,27 @@ void TMidiPlayer::Open(const std::string& fileName) {
 }
 
 void TMidiPlayer::OpenBytes(std::span<const uint8_t> bytes, const std::string& fileName) {
-  std::lock_guard lock(mutex_);
-  StopLocked();
-  song_ = TMidiSong{};
-  fileName_.clear();
-  song_ = ParseMidiFile(bytes);
-  ticksPerPeriod_ = uint32_t{song_.Division} * kPeriodMicroseconds;
-  SendControllerAll(121, 0);
-  fileName_ = fileName;
+  // Parsed before taking the lock, so the sequencer is never held up by it.
+  TMidiSong song;
+  try {
+    song = ParseMidiFile(bytes);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    StopLocked();
+    song_ = TMidiSong{};
+    fileName_.clear();
+    throw;
+  }
+  TMidiSong old;
+  {
+    std::lock_guard lock(mutex_);
+    StopLocked();
+    old = std::move(song_);
+    song_ = std::move(song);
+    ticksPerPeriod_ = uint32_t{song_.Division} * kPeriodMicroseconds;
+    SendControllerAll(121, 0);
+    fileName_ = fileName;
+  }
 }
 
 void TMidiPlayer::Play() {

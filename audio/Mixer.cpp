@@ -55,8 +55,12 @@ TAudioMixer::TVoiceId TAudioMixer::AddVoice(std::shared_ptr<const platform::TPcm
 }
 
 void TAudioMixer::RemoveVoice(TVoiceId id) {
-  std::lock_guard lock(mutex_);
-  voices_.erase(id);
+  decltype(voices_)::node_type node;
+  {
+    std::lock_guard lock(mutex_);
+    node = voices_.extract(id);
+  }
+  // The samples (when this was their last voice) are freed outside the lock.
 }
 
 void TAudioMixer::SetFrequency(TVoiceId id, int hz) {

@@ -84,6 +84,8 @@ int32_t ReleaseSound(const std::string& fileName) {
   return WithAudio([&](TAudioSonvira& a) { return a.ReleaseSound(fileName); });
 }
 
+int AddAudioTimer(platform::TEventPump& pump) { return pump.AddTimer(50, [] { UpdateAudio(); }); }
+
 void UpdateAudio() {
   if (TAudioSonvira* audio = Instance().get()) {
     audio->Pump();

@@ -4,6 +4,7 @@
 
 #include "audio/AudioSonvira.h"
 #include "platform/AudioSystem.h"
+#include "platform/EventPump.h"
 
 namespace quorin {
 
@@ -40,5 +41,7 @@ int32_t ReleaseSound(const std::string& fileName);
 // The 50 ms update of the wave and MP3 players (fades); the event pump calls
 // it, also while the window is inactive. Also renders headless devices.
 void UpdateAudio();
+// Registers UpdateAudio as the event pump's 50 ms timer; returns its id.
+int AddAudioTimer(platform::TEventPump& pump);
 
 }  // namespace quorin
