@@ -95,14 +95,15 @@ void TLcfAnimationGraphic::DrawFrame(TKireloBoard& board, int x, int y, int fram
 }
 
 void TLcfAnimationGraphic::DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex,
-                                            bool large, int flashRed, int flashGreen,
-                                            int flashBlue, double flashLevel) {
-  DrawCells(board, x, y, frameIndex, large,
-            TOwnFlash{flashRed, flashGreen, flashBlue, static_cast<int>(std::nearbyint(flashLevel))});
+                                            bool large, int flashRed, int flashGreen, int flashBlue,
+                                            double flashLevel) {
+  DrawCells(
+      board, x, y, frameIndex, large,
+      TOwnFlash{flashRed, flashGreen, flashBlue, static_cast<int>(std::nearbyint(flashLevel))});
 }
 
-void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int frameIndex,
-                                     bool large, const TOwnFlash& flash) {
+void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int frameIndex, bool large,
+                                     const TOwnFlash& flash) {
   if (!animation_ || frameIndex < 0 || static_cast<size_t>(frameIndex) >= animation_->FrameCount())
     return;
   const int cell = large ? 128 : 96;
@@ -113,8 +114,8 @@ void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int fram
     if (!c.CellVisible) continue;
     const int px = mirror_ ? x - c.CellX : x + c.CellX;
     const int py = y + c.CellY;
-    const TRect source = RectOf(c.CellIndex % kCellsPerRow * cell, c.CellIndex / kCellsPerRow * cell,
-                                cell, cell);
+    const TRect source =
+        RectOf(c.CellIndex % kCellsPerRow * cell, c.CellIndex / kCellsPerRow * cell, cell, cell);
     if (inTables) {
       const TAnimationFlash& f = screenFlashes_[frameIndex];
       sheet.ScreenTone.SetFlash(f.Red, f.Green, f.Blue, f.Level, true);

@@ -42,8 +42,8 @@ class TLcfAnimationGraphic {
   // (x, y), with that frame's screen flash.
   void DrawFrame(TKireloBoard& board, int x, int y, int frameIndex, bool large);
   // The same with an extra flash on every cell.
-  void DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex, bool large,
-                        int flashRed, int flashGreen, int flashBlue, double flashLevel);
+  void DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex, bool large, int flashRed,
+                        int flashGreen, int flashBlue, double flashLevel);
   // Plays the sound of every timing at database frame frameIndex + 1,
   // except "(OFF)".
   void PlayFrameSounds(int frameIndex, const TSoundPlayer& play) const;

@@ -13,7 +13,9 @@ void LoadFromCharSetFolder(TKireloSheet& sheet, const std::string& name) {
 
 TLcfCharSetGraphic::TLcfCharSetGraphic() : loader_(LoadFromCharSetFolder) {}
 
-TLcfCharSetGraphic::~TLcfCharSetGraphic() { ClearAll(); }
+TLcfCharSetGraphic::~TLcfCharSetGraphic() {
+  ClearAll();
+}
 
 void TLcfCharSetGraphic::ClearAll() {
   names_.clear();
@@ -23,7 +25,9 @@ void TLcfCharSetGraphic::ClearAll() {
   TranslucentLevel = 0;
 }
 
-void TLcfCharSetGraphic::ClearUsedMarks() { used_.assign(used_.size(), false); }
+void TLcfCharSetGraphic::ClearUsedMarks() {
+  used_.assign(used_.size(), false);
+}
 
 int TLcfCharSetGraphic::IndexOf(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
@@ -61,8 +65,7 @@ void TLcfCharSetGraphic::Purge() {
 }
 
 void TLcfCharSetGraphic::DrawCharacter(TKireloBoard& board, int x, int y, int sheetIndex,
-                                       int character, int direction, int pattern,
-                                       int bushMode) {
+                                       int character, int direction, int pattern, int bushMode) {
   if (sheetIndex < 0 || sheetIndex >= Count()) return;
   if (bushMode < 0 || bushMode > 3) return;
   TKireloSheet& sheet = *sheets_[sheetIndex];

@@ -12,16 +12,30 @@ constexpr int kFirstLowerBlock = 18;
 
 // Block origins of the water kinds, the animated tiles and the autotiles.
 constexpr std::array<TPiece, kFirstLowerBlock> kBlockOrigins = {{
-    {0, 0}, {0, 0}, {0, 0}, {6, 8}, {8, 8}, {10, 8},
-    {0, 16}, {6, 16}, {0, 24}, {6, 24}, {12, 0}, {18, 0},
-    {12, 8}, {18, 8}, {12, 16}, {18, 16}, {12, 24}, {18, 24},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {6, 8},
+    {8, 8},
+    {10, 8},
+    {0, 16},
+    {6, 16},
+    {0, 24},
+    {6, 24},
+    {12, 0},
+    {18, 0},
+    {12, 8},
+    {18, 8},
+    {12, 16},
+    {18, 16},
+    {12, 24},
+    {18, 24},
 }};
 
 // Deep-corner quarters replacing the four corners, for water A and B, and
 // for deep water.
 constexpr TQuarterSet kShallowCorners = {{{0, 10}, {1, 10}, {0, 11}, {1, 11}}};
 constexpr TQuarterSet kDeepCorners = {{{0, 12}, {1, 12}, {0, 13}, {1, 13}}};
-
 
 int Mod(int value, int n) {
   const int r = value % n;
@@ -82,7 +96,8 @@ void TLcfChipSetGraphic::RebuildBlocks() {
     blocks_[i] = TBlock{kBlockOrigins[i], 0, false, false};
   }
   for (int i = 0; i < 3; ++i) blocks_[i].Opaque = waterOpaque;
-  for (int i = 0; i < 3; ++i) blocks_[3 + i].Opaque = sheet_.IsRectFull(RectOf(48 + 16 * i, 64, 16, 64));
+  for (int i = 0; i < 3; ++i)
+    blocks_[3 + i].Opaque = sheet_.IsRectFull(RectOf(48 + 16 * i, 64, 16, 64));
   for (int i = 6; i < kFirstLowerBlock; ++i) {
     TBlock& block = blocks_[i];
     const int ox = block.Origin.X * 8, oy = block.Origin.Y * 8;

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "database/TileSets.h"
 #include "graphics/GR_ChipSetTables.h"
 #include "graphics/KireloSheet.h"
-#include "database/TileSets.h"
 
 namespace quorin {
 
@@ -30,7 +30,7 @@ class TLcfChipSetGraphic {
   static constexpr int kUpperTiles = 144;
 
   struct TBlock {
-    TPiece Origin;            // 8-pixel units
+    TPiece Origin;  // 8-pixel units
     int32_t LinkedAutotile = 0;
     bool Empty = false;
     bool Opaque = false;

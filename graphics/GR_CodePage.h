@@ -5,11 +5,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FontSource.h"
 
 namespace quorin {
 
+class TLcfDataBase;
 using platform::ECodePage;
 
 // True when b starts a double-byte character in the code page.
@@ -36,5 +38,13 @@ std::optional<ECodePage> ParseCodePage(std::string_view name);
 // kanji) and the half-width kana 0xA1 to 0xDF vote for neither. Shift-JIS
 // wins only with more votes, so text without such bytes gives Windows-1252.
 ECodePage DetectCodePage(std::span<const std::string> texts);
+
+// The names and descriptions of actors, classes, skills, items, monsters and
+// states: the texts the guess looks at.
+std::vector<std::string> CodePageSampleTexts(const TLcfDataBase& db);
+
+// The configured code page (--encoding or the settings file) when it names
+// one, else the guess from the database's texts.
+ECodePage ChooseCodePage(std::string_view setting, const TLcfDataBase& db);
 
 }  // namespace quorin

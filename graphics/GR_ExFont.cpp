@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 26> kLetters = {
 // Rounded tile and ring, 12 x 12 ('#' is ink).
 constexpr std::array<std::string_view, 12> kTile = {
     "            ", "  #######   ", " ######### ", " ######### ", " ######### ", " ######### ",
-    " ######### ", " ######### ", " ######### ", " ######### ", " ######### ", "  #######  ",
+    " ######### ",  " ######### ",  " ######### ", " ######### ", " ######### ", "  #######  ",
 };
 constexpr std::array<std::string_view, 12> kRing = {
     "            ", "   #####    ", "  #     #   ", " #       #  ", " #       #  ", " #       #  ",

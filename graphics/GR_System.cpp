@@ -16,7 +16,9 @@ int Mod(int value, int n) {
   return r < 0 ? r + n : r;
 }
 
-int CeilDiv8(int value) { return (value + 7) / 8; }
+int CeilDiv8(int value) {
+  return (value + 7) / 8;
+}
 
 void LoadImage(TKireloSheet& sheet, const std::string& name, const char* folder, int x = 0,
                int y = 0) {
@@ -25,7 +27,9 @@ void LoadImage(TKireloSheet& sheet, const std::string& name, const char* folder,
 
 // Full-width punctuation that may use the last cell of a line: "、", "。",
 // "，", "．".
-bool IsLineEndPunctuation(uint16_t code) { return code >= 0x8141 && code <= 0x8144; }
+bool IsLineEndPunctuation(uint16_t code) {
+  return code >= 0x8141 && code <= 0x8144;
+}
 
 }  // namespace
 
@@ -47,8 +51,7 @@ TLcfSystemGraphic::TLcfSystemGraphic(platform::IFontSource& fonts) : fonts_(font
   ExFontSheet.UpdateColors();
 }
 
-void TLcfSystemGraphic::LoadGraphics(const std::string& systemName,
-                                     const std::string& system2Name,
+void TLcfSystemGraphic::LoadGraphics(const std::string& systemName, const std::string& system2Name,
                                      const std::string& frameName) {
   LoadImage(SystemSheet, systemName, "System");
   LoadImage(System2Sheet, system2Name, "System2");
@@ -69,8 +72,7 @@ void TLcfSystemGraphic::DrawWindow(TKireloSheet& sheet, int x, int y, int width,
   if (width > 7 && height > 7) DrawFrame(sheet, x, y, width, height);
 }
 
-void TLcfSystemGraphic::DrawBackground(TKireloSheet& sheet, int x, int y, int width,
-                                       int height) {
+void TLcfSystemGraphic::DrawBackground(TKireloSheet& sheet, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   // Only the part inside the target sheet is written.
   const int i0 = std::max(0, -y), i1 = std::min(height, sheet.Height() - y);
@@ -147,8 +149,8 @@ void TLcfSystemGraphic::DrawText(TKireloSheet& sheet, int x, int y, std::string_
     }
     const TGlyphMask* glyph = nullptr;
     uint16_t code = b;
-    int bytes = 1;     // bytes consumed
-    int cells = 1;     // width in half-width cells
+    int bytes = 1;  // bytes consumed
+    int cells = 1;  // width in half-width cells
     if (IsLeadByte(codePage_, b)) {
       if (hasNext && IsTrailByte(next)) {
         code = static_cast<uint16_t>(b << 8 | next);

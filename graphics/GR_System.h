@@ -61,8 +61,7 @@ class TLcfSystemGraphic {
 
  private:
   void DrawGaugeFrom(TKireloBoard& board, TKireloSheet& sheet, int row, int x, int y, int fill);
-  void PutGlyph(TKireloSheet& sheet, int x, int y, const platform::TGlyphMask& glyph,
-                int colour);
+  void PutGlyph(TKireloSheet& sheet, int x, int y, const platform::TGlyphMask& glyph, int colour);
 
   platform::IFontSource& fonts_;
   bool secondFont_ = false;

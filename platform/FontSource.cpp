@@ -3,7 +3,8 @@
 namespace quorin::platform {
 
 const TGlyphMask& THeadlessFontSource::Glyph(EFontFace face, ECodePage page, uint16_t code) {
-  const uint32_t key = (static_cast<uint32_t>(face) << 24) | (static_cast<uint32_t>(page) << 16) | code;
+  const uint32_t key =
+      (static_cast<uint32_t>(face) << 24) | (static_cast<uint32_t>(page) << 16) | code;
   auto [it, added] = cache_.try_emplace(key);
   if (added && code != 0x20) {
     TGlyphMask& glyph = it->second;

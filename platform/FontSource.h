@@ -58,10 +58,10 @@ struct TFontFiles {
   static constexpr const char* kGothicSetting = "FontGothic";
   static constexpr const char* kMinchoSetting = "FontMincho";
 
-  std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";   // 6x12 ISO 8859-1
-  std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";    // 6x12 JIS X 0201
-  std::string Gothic = "/usr/share/fonts/X11/misc/shnmk12.pcf.gz";    // 12x12 JIS X 0208
-  std::string Mincho = "/usr/share/fonts/X11/misc/shnmk12min.pcf.gz"; // 12x12 JIS X 0208
+  std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";    // 6x12 ISO 8859-1
+  std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";     // 6x12 JIS X 0201
+  std::string Gothic = "/usr/share/fonts/X11/misc/shnmk12.pcf.gz";     // 12x12 JIS X 0208
+  std::string Mincho = "/usr/share/fonts/X11/misc/shnmk12min.pcf.gz";  // 12x12 JIS X 0208
 };
 
 // The real source (FreeType reading the bitmap font files directly). Raises

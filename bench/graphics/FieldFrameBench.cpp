@@ -56,16 +56,21 @@ struct TFieldScene {
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x) {
         uint16_t id;
-        if (y < 4) id = static_cast<uint16_t>((x + y) % 50);               // water A, variants
-        else if (y < 6) id = static_cast<uint16_t>(4000 + (x * 3 + y) % 47);  // autotile shore
-        else if (y == 6) id = static_cast<uint16_t>(3000 + 50 * (x % 3));   // animated tiles
-        else id = static_cast<uint16_t>(5000 + (x + y * 3) % 144);
+        if (y < 4)
+          id = static_cast<uint16_t>((x + y) % 50);  // water A, variants
+        else if (y < 6)
+          id = static_cast<uint16_t>(4000 + (x * 3 + y) % 47);  // autotile shore
+        else if (y == 6)
+          id = static_cast<uint16_t>(3000 + 50 * (x % 3));  // animated tiles
+        else
+          id = static_cast<uint16_t>(5000 + (x + y * 3) % 144);
         lower.push_back(id);
         upper.push_back(static_cast<uint16_t>((x + y) % 4 == 0 ? 10001 + (x * y) % 140 : 10000));
       }
     fog.SetSize(320, 240);
     for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) fog.SetPixel(x, y, static_cast<uint8_t>(1 + (x / 4 + y / 4) % 8));
+      for (int x = 0; x < 320; ++x)
+        fog.SetPixel(x, y, static_cast<uint8_t>(1 + (x / 4 + y / 4) % 8));
     for (int i = 1; i < 9; ++i) fog.SetPaletteEntry(i, 200, 200, static_cast<uint8_t>(180 + i * 8));
     fog.UpdateColors();
     fog.Transparent = true;
@@ -80,7 +85,8 @@ struct TFieldScene {
     chips.DrawLayer(board, 0, 0, lower, kColumns, kRows, counter);
     for (int i = 0; i < 50; ++i) {
       const int x = 12 + (i * 37 + counter) % 300, y = 32 + (i * 53) % 200;
-      chars.DrawCharacter(board, x, y, charSheet, i % 8, i % 4, (counter / 8 + i) % 4, i % 3 == 0 ? 1 : 0);
+      chars.DrawCharacter(board, x, y, charSheet, i % 8, i % 4, (counter / 8 + i) % 4,
+                          i % 3 == 0 ? 1 : 0);
     }
     chips.DrawLayer(board, 0, 0, upper, kColumns, kRows, counter);
     board.Draw(0, 0, fog, fog.GetRect());

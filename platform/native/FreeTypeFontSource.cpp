@@ -119,8 +119,8 @@ class TFreeTypeFontSource final : public IFontSource {
       unsigned char out[8];
       size_t len = 0;
       if (!fromLatin_.Convert(in, 1, out, sizeof out, len) || len != 4) return;
-      const uint32_t unicode = (uint32_t{out[0]} << 24) | (uint32_t{out[1]} << 16) |
-                               (uint32_t{out[2]} << 8) | out[3];
+      const uint32_t unicode =
+          (uint32_t{out[0]} << 24) | (uint32_t{out[1]} << 16) | (uint32_t{out[2]} << 8) | out[3];
       if (unicode > 0xFF) return;  // the ISO 8859-1 face has nothing else
       face = latin_.get();
       fontCode = unicode;

@@ -27,7 +27,8 @@ TLcfAnimationTimingItem& AddTiming(TLcfAnimationItem& anim, int frame, int scope
 
 std::vector<int> Levels(const TLcfAnimationGraphic& g, bool screen, int from, int to) {
   std::vector<int> out;
-  for (int i = from; i <= to; ++i) out.push_back((screen ? g.ScreenFlash(i) : g.TargetFlash(i)).Level);
+  for (int i = from; i <= to; ++i)
+    out.push_back((screen ? g.ScreenFlash(i) : g.TargetFlash(i)).Level);
   return out;
 }
 
@@ -52,8 +53,8 @@ TEST(AnimationGraphic, FlashTables) {
   TLcfAnimationItem anim;
   AddTiming(anim, 3, 2, 31, 1);
   AddTiming(anim, 4, 2, 12, 2);
-  AddTiming(anim, 0, 1, 31, 1);    // before frame 1: writes nothing
-  AddTiming(anim, 29, 1, 31, 1);   // the tables hold 30 entries: only index 28 and 29
+  AddTiming(anim, 0, 1, 31, 1);   // before frame 1: writes nothing
+  AddTiming(anim, 29, 1, 31, 1);  // the tables hold 30 entries: only index 28 and 29
   TLcfAnimationGraphic g;
   g.Setup(&anim, 0, false);
   EXPECT_EQ(Levels(g, true, 1, 9), (std::vector<int>{0, 31, 14, 12, 10, 8, 6, 4, 0}));
@@ -78,7 +79,8 @@ void PaintStrip(TKireloSheet& sheet, const std::string&, const char* folder) {
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 480; ++x) {
       const int n = x / 96, local = x % 96;
-      sheet.SetPixel(x, y, n == 0 && local < 10 ? 0 : static_cast<uint8_t>(1 + 2 * n + (local >= 48)));
+      sheet.SetPixel(x, y,
+                     n == 0 && local < 10 ? 0 : static_cast<uint8_t>(1 + 2 * n + (local >= 48)));
     }
   testing::SetIndexPalette(sheet);
 }

@@ -53,8 +53,8 @@ TEST(CharSetGraphic, CutsTheFrameOutAndDrawsPatternThreeAsOne) {
 TEST(CharSetGraphic, BushModesAndTranslucency) {
   // White on black: opacity o gives channel (o + 1) * max div 256.
   const uint16_t white = 0xFFFF;
-  const uint16_t half = (15 << 11) | (31 << 5) | 15;     // opacity 127
-  const uint16_t level1 = (27 << 11) | (55 << 5) | 27;   // opacity 225
+  const uint16_t half = (15 << 11) | (31 << 5) | 15;        // opacity 127
+  const uint16_t level1 = (27 << 11) | (55 << 5) | 27;      // opacity 225
   const uint16_t level1Half = (13 << 11) | (27 << 5) | 13;  // opacity 112
   struct Case {
     int mode, level;

@@ -28,8 +28,7 @@ class ChipSetGraphicTest : public ::testing::Test {
   TQuarterSet Draw(int tileId, int counter = 0) {
     board.Clear();
     chips.DrawTile(board, 0, 0, 16, tileId, counter);
-    return {PieceAt(board, 0, 0), PieceAt(board, 8, 0), PieceAt(board, 0, 8),
-            PieceAt(board, 8, 8)};
+    return {PieceAt(board, 0, 0), PieceAt(board, 8, 0), PieceAt(board, 0, 8), PieceAt(board, 8, 8)};
   }
 
   TLcfChipSetItem record;
@@ -37,7 +36,9 @@ class ChipSetGraphicTest : public ::testing::Test {
   TKireloBoard board{32, 32};
 };
 
-TQuarterSet Q(TPiece a, TPiece b, TPiece c, TPiece d) { return {a, b, c, d}; }
+TQuarterSet Q(TPiece a, TPiece b, TPiece c, TPiece d) {
+  return {a, b, c, d};
+}
 
 TEST_F(ChipSetGraphicTest, AutotileQuarters) {
   // Variant 0 of autotile 0 (block at (0, 16)): the centre tile, one piece.
@@ -119,7 +120,7 @@ TEST_F(ChipSetGraphicTest, LowerAndUpperTilePositions) {
 
 TEST_F(ChipSetGraphicTest, EmptyTilesAndBadIds) {
   TKireloSheet pieces = MakePieceSheet();
-  pieces.FillRect(RectOf(192, 0, 16, 16), 0);  // lower tile 0
+  pieces.FillRect(RectOf(192, 0, 16, 16), 0);    // lower tile 0
   pieces.FillRect(RectOf(288, 128, 16, 16), 0);  // upper tile 0
   chips.AdoptSheet(pieces, "holes");
   EXPECT_TRUE(chips.Block(18).Empty);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DataBase.h"
 #include "graphics/GR_CodePage.h"
 
 namespace quorin {
@@ -48,6 +49,18 @@ TEST(CodePage, LeadBytes) {
   EXPECT_TRUE(IsLeadByte(ECodePage::Cp932, 0xFC));
   EXPECT_FALSE(IsLeadByte(ECodePage::Cp932, 0xFD));
   EXPECT_FALSE(IsLeadByte(ECodePage::Windows1252, 0x82));
+}
+
+TEST(CodePage, SettingWinsOverTheDatabaseGuess) {
+  TLcfDataBase db;
+  db.Item.ByID(1).Name = "\x96\xF2\x91\x90";    // "薬草" in Shift-JIS
+  db.Player.ByID(1).Name = "\x83\x41\x83\x8B";  // "アル"
+  EXPECT_EQ(ChooseCodePage("", db), ECodePage::Cp932);
+  EXPECT_EQ(ChooseCodePage("cp1252", db), ECodePage::Windows1252);
+  db.Item.ByID(1).Name = "P\xE2te";
+  db.Player.ByID(1).Name = "Ren\xE9";
+  EXPECT_EQ(ChooseCodePage("", db), ECodePage::Windows1252);
+  EXPECT_EQ(ChooseCodePage("cp932", db), ECodePage::Cp932);
 }
 
 }  // namespace

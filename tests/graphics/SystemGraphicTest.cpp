@@ -21,12 +21,14 @@ void PaintSystemSheet(TKireloSheet& sheet) {
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col)
       sheet.FillRect(RectOf(32 + 8 * col, 8 * row, 8, 8), static_cast<uint8_t>(10 + col + 4 * row));
-  for (int d = 0; d < 10; ++d) sheet.FillRect(RectOf(32 + 8 * d, 32, 8, 16), static_cast<uint8_t>(30 + d));
+  for (int d = 0; d < 10; ++d)
+    sheet.FillRect(RectOf(32 + 8 * d, 32, 8, 16), static_cast<uint8_t>(30 + d));
   sheet.FillRect(RectOf(112, 32, 8, 16), 40);
   for (int c = 0; c < 20; ++c)
     sheet.FillRect(RectOf(16 * (c % 10), 48 + 16 * (c / 10), 16, 16), static_cast<uint8_t>(60 + c));
   for (int i = 0; i < 12; ++i)
-    for (int j = 0; j < 12; ++j) sheet.SetPixel(48 + 2 + j, 64 + 4 + i, static_cast<uint8_t>(100 + 12 * i + j));
+    for (int j = 0; j < 12; ++j)
+      sheet.SetPixel(48 + 2 + j, 64 + 4 + i, static_cast<uint8_t>(100 + 12 * i + j));
   sheet.SetPixel(16, 32, kShadow);
   sheet.SetPixel(0, 32, 3);
   testing::SetIndexPalette(sheet);
@@ -36,8 +38,7 @@ class SystemGraphicTest : public ::testing::Test {
  protected:
   void SetUp() override { PaintSystemSheet(system.SystemSheet); }
   // Renders text into a fresh sheet of the given width.
-  TKireloSheet Text(const std::string& text, int colour = 0, int width = 60, int x = 0,
-                    int y = 0) {
+  TKireloSheet Text(const std::string& text, int colour = 0, int width = 60, int x = 0, int y = 0) {
     TKireloSheet sheet(width, 20);
     system.DrawText(sheet, x, y, text, colour);
     return sheet;
@@ -49,9 +50,9 @@ class SystemGraphicTest : public ::testing::Test {
 
 TEST_F(SystemGraphicTest, GlyphsSitTwoPixelsDownWithAShadow) {
   const TKireloSheet s = Text("Ab", 2);
-  EXPECT_EQ(s.Pixel(0, 2), 62);        // colour 2's swatch
-  EXPECT_EQ(s.Pixel(1, 3), kShadow);   // one right, one further down
-  EXPECT_EQ(s.Pixel(6, 2), 62);        // next character 6 pixels on
+  EXPECT_EQ(s.Pixel(0, 2), 62);       // colour 2's swatch
+  EXPECT_EQ(s.Pixel(1, 3), kShadow);  // one right, one further down
+  EXPECT_EQ(s.Pixel(6, 2), 62);       // next character 6 pixels on
   EXPECT_EQ(s.Pixel(0, 0), 0);
   // Colour 13 takes its pattern from the swatch at (48, 64).
   EXPECT_EQ(Text("A", 13).Pixel(0, 2), 100);
@@ -165,13 +166,15 @@ TEST_F(SystemGraphicTest, TimerBlinksItsColon) {
     int digits[4];
     bool colon;
   };
-  const Case cases[] = {{5400, {0, 1, 3, 0}, false}, {5430, {0, 1, 3, 0}, true},
+  const Case cases[] = {{5400, {0, 1, 3, 0}, false},
+                        {5430, {0, 1, 3, 0}, true},
                         {59 * 3600 + 59 * 60 + 59, {5, 9, 5, 9}, true}};
   for (const Case& c : cases) {
     TKireloBoard board(64, 16);
     system.DrawTimer(board, 2, 0, c.frames);
     const int xs[4] = {2, 10, 26, 34};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(IndexOfColour(board.Pixel(xs[i], 5)), 30 + c.digits[i]) << c.frames;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(IndexOfColour(board.Pixel(xs[i], 5)), 30 + c.digits[i]) << c.frames;
     EXPECT_EQ(IndexOfColour(board.Pixel(18, 5)), c.colon ? 40 : 0) << c.frames;
   }
 }

@@ -12,12 +12,15 @@ namespace quorin::testing {
 // Index i -> red (i & 31), green (i >> 5) in screen units, blue 0.
 inline void SetIndexPalette(TKireloSheet& sheet) {
   for (int i = 0; i < 256; ++i) {
-    sheet.SetPaletteEntry(i, static_cast<uint8_t>((i & 31) << 3), static_cast<uint8_t>((i >> 5) << 2), 0);
+    sheet.SetPaletteEntry(i, static_cast<uint8_t>((i & 31) << 3),
+                          static_cast<uint8_t>((i >> 5) << 2), 0);
   }
   sheet.UpdateColors();
 }
 
-inline int IndexOfColour(uint16_t colour) { return ((colour >> 11) & 31) | (((colour >> 5) & 63) << 5); }
+inline int IndexOfColour(uint16_t colour) {
+  return ((colour >> 11) & 31) | (((colour >> 5) & 63) << 5);
+}
 
 // A 480 x 256 tile set in which the 8 x 8 piece (px, py) has index px + 1
 // at its pixel (0, 0), py + 1 at (1, 0) and 255 elsewhere.

@@ -23,7 +23,6 @@ void RenderMap(TKireloBoard& board, const TLcfMap& map, TLcfChipSetGraphic& chip
 
 // Loads the game folder's database and map mapID, renders it and writes
 // the picture as PNG. Errors raise EQuorinError.
-void RenderMapFile(const std::string& gameFolder, int mapID, const std::string& outPath,
-                   int frame);
+void RenderMapFile(const std::string& gameFolder, int mapID, const std::string& outPath, int frame);
 
 }  // namespace quorin::tools
