@@ -46,9 +46,9 @@ void TLcfMap::AfterClear() {
 
 void TLcfMap::CheckSize(const TReader& reader) const {
   if (IsValidLayerSize(Width, Height)) return;
-  throw EInvalidFileError(reader.Source(), reader.Origin() + reader.Position(),
-                          "invalid map size " + std::to_string(Width) + " x " +
-                              std::to_string(Height));
+  throw EInvalidFileError(
+      reader.Source(), reader.Origin() + reader.Position(),
+      "invalid map size " + std::to_string(Width) + " x " + std::to_string(Height));
 }
 
 void TLcfMap::ReadCustomChunk(int32_t chunk, TReader& reader, uint32_t length) {
@@ -98,8 +98,9 @@ void TLcfMap::SetScrollType(uint8_t scrollType) {
 }
 
 uint16_t TLcfMap::GeneratorTile(int i) const {
-  return i >= 0 && i < static_cast<int>(GeneratorTiles.size()) ? GeneratorTiles[static_cast<size_t>(i)]
-                                                               : 0;
+  return i >= 0 && i < static_cast<int>(GeneratorTiles.size())
+             ? GeneratorTiles[static_cast<size_t>(i)]
+             : 0;
 }
 
 uint8_t TLcfMap::GeneratorFlag(int i) const {

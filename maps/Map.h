@@ -44,8 +44,8 @@ class TLcfMap : public TLcfBaseMapUnit {
   int32_t PanoramaVSpeed = 0;
   uint8_t Generated = 0;
   int32_t GeneratorMode = 0;
-  uint8_t Unused42 = 0;                    // carried, not read by the player
-  std::array<int32_t, 5> Unused43to47{};   // carried, not read by the player
+  uint8_t Unused42 = 0;                   // carried, not read by the player
+  std::array<int32_t, 5> Unused43to47{};  // carried, not read by the player
   int32_t GeneratorValueC = 0;
   int32_t GeneratorValueA = 4;
   int32_t GeneratorValueB = 2;
@@ -80,8 +80,12 @@ class TLcfMap : public TLcfBaseMapUnit {
   // Deletes the map's temporary copy (no error when absent) and takes the ID.
   void DeleteTemporaryCopy(int32_t mapID);
 
-  bool LoopsHorizontally() const { return ScrollType == kScrollHorizontal || ScrollType == kScrollBoth; }
-  bool LoopsVertically() const { return ScrollType == kScrollVertical || ScrollType == kScrollBoth; }
+  bool LoopsHorizontally() const {
+    return ScrollType == kScrollHorizontal || ScrollType == kScrollBoth;
+  }
+  bool LoopsVertically() const {
+    return ScrollType == kScrollVertical || ScrollType == kScrollBoth;
+  }
   // Sets the scroll type and both layers' loop flags.
   void SetScrollType(uint8_t scrollType);
   // Both layers to Width x Height (keeping the cells that fit).

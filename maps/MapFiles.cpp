@@ -14,11 +14,17 @@ std::string MapFileName(int32_t mapID) {
   return name;
 }
 
-std::string MapFilePath(int32_t mapID) { return GameFilePath(MapFileName(mapID)); }
+std::string MapFilePath(int32_t mapID) {
+  return GameFilePath(MapFileName(mapID));
+}
 
-std::string TemporaryMapFolder() { return WithBackslash(TempFolder()) + "Quorin_TEMP/"; }
+std::string TemporaryMapFolder() {
+  return WithBackslash(TempFolder()) + "Quorin_TEMP/";
+}
 
-std::string TemporaryMapPath(int32_t mapID) { return TemporaryMapFolder() + MapFileName(mapID); }
+std::string TemporaryMapPath(int32_t mapID) {
+  return TemporaryMapFolder() + MapFileName(mapID);
+}
 
 void DeleteTemporaryMapCopy(int32_t mapID) {
   // Only a plain file (or a link, which is removed itself) is deleted, never

@@ -14,7 +14,9 @@ bool IsValidLayerSize(int64_t width, int64_t height) {
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxLayerCells;
 }
 
-TLcfMapLayer::TLcfMapLayer(uint16_t defaultCode) : Default_(defaultCode) { Clear(); }
+TLcfMapLayer::TLcfMapLayer(uint16_t defaultCode) : Default_(defaultCode) {
+  Clear();
+}
 
 void TLcfMapLayer::Clear() {
   Width_ = 20;
@@ -39,7 +41,9 @@ void TLcfMapLayer::Resize(int32_t width, int32_t height) {
   Height_ = height;
 }
 
-void TLcfMapLayer::Fill() { std::fill(Cells_.begin(), Cells_.end(), Default_); }
+void TLcfMapLayer::Fill() {
+  std::fill(Cells_.begin(), Cells_.end(), Default_);
+}
 
 namespace {
 

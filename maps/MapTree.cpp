@@ -53,8 +53,8 @@ void TLcfMapTreeItem::DescribeField(TFieldTable& t) {
 }
 
 void TLcfMapTreeItem::SetAreaRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  AreaRect = {static_cast<uint32_t>(left), static_cast<uint32_t>(top),
-              static_cast<uint32_t>(right), static_cast<uint32_t>(bottom)};
+  AreaRect = {static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right),
+              static_cast<uint32_t>(bottom)};
 }
 
 bool TLcfMapTreeItem::AreaContains(int32_t x, int32_t y) const {
@@ -114,7 +114,9 @@ TBytes TLcfMapTree::EncodeFile() {
   return writer.Take();
 }
 
-void TLcfMapTree::SaveFile(const std::string& path) { WriteFileBytes(path, EncodeFile()); }
+void TLcfMapTree::SaveFile(const std::string& path) {
+  WriteFileBytes(path, EncodeFile());
+}
 
 template <class Pick>
 const TLcfMapTreeItem* TLcfMapTree::Walk(int32_t mapID, Pick pick) const {
@@ -138,9 +140,12 @@ const TLcfMusic* TLcfMapTree::InheritedMusic(int32_t mapID) const {
 std::optional<bool> TLcfMapTree::InheritedPermission(int32_t mapID, ETreePermission which) const {
   auto mode = [which](const TLcfMapTreeItem& e) {
     switch (which) {
-      case ETreePermission::Teleport: return e.TeleportMode;
-      case ETreePermission::Escape: return e.EscapeMode;
-      case ETreePermission::Save: return e.SaveMode;
+      case ETreePermission::Teleport:
+        return e.TeleportMode;
+      case ETreePermission::Escape:
+        return e.EscapeMode;
+      case ETreePermission::Save:
+        return e.SaveMode;
     }
     return uint8_t{0};
   };

@@ -64,11 +64,11 @@ class TLcfMapTreeItem : public TCatalogItem {
  public:
   std::string Name;
   int32_t ParentID = 0;
-  int32_t Unused3 = 0;  // carried, not used by the player
+  int32_t Unused3 = 0;    // carried, not used by the player
   uint8_t EntryKind = 0;  // 2: an area of the parent map
-  int32_t Unused5 = 0;  // carried, not used by the player
-  int32_t Unused6 = 0;  // carried, not used by the player
-  uint8_t Unused7 = 0;  // carried, not used by the player
+  int32_t Unused5 = 0;    // carried, not used by the player
+  int32_t Unused6 = 0;    // carried, not used by the player
+  uint8_t Unused7 = 0;    // carried, not used by the player
   uint8_t MusicMode = 0;  // 0 parent, 1 leave as it is, 2 play Music
   TLcfMusic Music;
   uint8_t BackdropMode = 0;  // 0 parent, 1 clear, 2 BackdropName

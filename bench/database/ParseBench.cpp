@@ -31,8 +31,10 @@ TBytes BuildDataBase(int megabytes) {
       fixture::TScript script(b.CommonEvent(id).Commands);
       b.CommonEvent(id).Name = "Common event " + std::to_string(id);
       for (int line = 0; line < 100; ++line) {
-        if (line % 3 == 0) script.Line(10110, {}, "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd, traveller.");
-        else script.Line(10220, {0, line, line + 1, 1, -1, 500});
+        if (line % 3 == 0)
+          script.Line(10110, {}, "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd, traveller.");
+        else
+          script.Line(10220, {0, line, line + 1, 1, -1, 500});
       }
     }
   }
@@ -98,7 +100,9 @@ void BM_ParseMap(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-void BM_PlainPassMap(benchmark::State& state) { PlainPass(state, MapBytes()); }
+void BM_PlainPassMap(benchmark::State& state) {
+  PlainPass(state, MapBytes());
+}
 
 // Target: the 1 MB database parses in under 10 ms.
 BENCHMARK(BM_ParseDataBase)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -28,7 +28,9 @@ TBytes LayerBytes(size_t cells, uint16_t first) {
   return out;
 }
 
-TBytesOf MapHeader() { return TBytesOf().Text("LGMWOQBMHR"); }
+TBytesOf MapHeader() {
+  return TBytesOf().Text("LGMWOQBMHR");
+}
 
 TEST(Map, FileWithoutSizeIsTwentyByFifteenAndTakesA600ByteLayer) {
   TLcfMap map;
@@ -48,8 +50,11 @@ TEST(Map, FileWithoutSizeIsTwentyByFifteenAndTakesA600ByteLayer) {
 TEST(Map, MismatchedLayerChunkIsSkipped) {
   // 30 x 15 expects 900 bytes; a 1200-byte chunk leaves every lower cell 0.
   TLcfMap map;
-  map.Parse(MapHeader().IntChunk(2, 30).Chunk(71, LayerBytes(600, 5000))
-                .Chunk(72, LayerBytes(450, 10001)).End());
+  map.Parse(MapHeader()
+                .IntChunk(2, 30)
+                .Chunk(71, LayerBytes(600, 5000))
+                .Chunk(72, LayerBytes(450, 10001))
+                .End());
   EXPECT_EQ(map.Lower.Width(), 30);
   EXPECT_EQ(map.Lower.Height(), 15);
   for (int y = 0; y < 15; ++y)
@@ -68,7 +73,7 @@ TEST(Map, LayersFollowTheMapSizeWithoutLayerChunks) {
 TEST(Map, InvalidSizesAreInvalidFiles) {
   struct {
     int32_t w, h;
-  } cases[] = {{0, 15}, {20, 0}, {-1, 15}, {20, -5}, {4097, 4096}, {0x7FFFFFFF, 0x7FFFFFFF},
+  } cases[] = {{0, 15},     {20, 0}, {-1, 15}, {20, -5}, {4097, 4096}, {0x7FFFFFFF, 0x7FFFFFFF},
                {1 << 24, 2}};
   for (auto c : cases) {
     // With and without a layer chunk (the layer chunk must not allocate first).
@@ -105,10 +110,17 @@ TEST(Map, CellAtWrapsWithTrueModulo) {
     int64_t x, y;
     int32_t cell;
   } cases[] = {
-      {false, false, -1, 0, -1},    {true, false, -1, 0, 19},       {true, false, 20, 0, 0},
-      {true, false, -41, 2, 219},   {true, false, 5, -1, -1},       {false, true, 5, -1, 1405},
-      {false, true, 5, 15, 5},      {false, true, 20, 3, -1},       {true, true, -1, -1, 1419},
-      {true, true, 40, 30, 0},      {true, true, -2000000000001, 7, 719},
+      {false, false, -1, 0, -1},
+      {true, false, -1, 0, 19},
+      {true, false, 20, 0, 0},
+      {true, false, -41, 2, 219},
+      {true, false, 5, -1, -1},
+      {false, true, 5, -1, 1405},
+      {false, true, 5, 15, 5},
+      {false, true, 20, 3, -1},
+      {true, true, -1, -1, 1419},
+      {true, true, 40, 30, 0},
+      {true, true, -2000000000001, 7, 719},
       {true, true, 3, 4000000000000000000, 1003},
   };
   for (auto c : cases) {
@@ -170,8 +182,8 @@ TEST(Map, RoundTripWithEventsAndGeneratorSettings) {
   page.Commands.Add({10110, 0, "\x82\xa0\x82\xa2", {}});
   page.Commands.Add({10220, 0, "", {-1, 5}});
   page.Commands.Add({0, 0});
-  fixture::Route(page, {fixture::Move(32, 12), fixture::MoveSound("Door", 80, 100, 50),
-                        fixture::Move(1)});
+  fixture::Route(
+      page, {fixture::Move(32, 12), fixture::MoveSound("Door", 80, 100, 50), fixture::Move(1)});
 
   const TBytes bytes = map.EncodeFile();
   TLcfMap back;
@@ -220,7 +232,10 @@ TEST(MapFiles, NamesAndTemporaryCopies) {
   EXPECT_EQ(map.ID, 5);
   EXPECT_FALSE(std::filesystem::exists(TemporaryMapPath(3)));
   EXPECT_TRUE(std::filesystem::is_directory(TemporaryMapPath(4)));
-  if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
+  if (oldTmp)
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 class TRecordingAssets : public IMapAssets {

@@ -109,7 +109,7 @@ TEST(MapTree, BadFilesRaiseAndLeaveTheTreeEmpty) {
   };
   for (const TCase& c : cases) {
     TLcfMapTree tree;
-  FillSampleTree(tree);
+    FillSampleTree(tree);
     tree.Parse(good);
     EXPECT_THROW(tree.Parse(c.bytes, "Quorin_RT.lmt"), EReadError) << c.what;
     EXPECT_EQ(tree.Count(), 0u) << c.what;
@@ -178,7 +178,8 @@ TEST(MapTree, AreaRectangles) {
   struct {
     int x, y;
     bool inside;
-  } cases[] = {{2, 3, true}, {4, 5, true}, {5, 3, false}, {2, 6, false}, {1, 4, false}, {3, 2, false}};
+  } cases[] = {{2, 3, true},  {4, 5, true},  {5, 3, false},
+               {2, 6, false}, {1, 4, false}, {3, 2, false}};
   for (auto c : cases) EXPECT_EQ(area.AreaContains(c.x, c.y), c.inside) << c.x << "," << c.y;
   area.SetAreaRect(4, 0, 4, 10);  // right = left: never inside
   for (int x = 0; x < 8; ++x) EXPECT_FALSE(area.AreaContains(x, 5));
@@ -224,7 +225,10 @@ TEST(MapTree, LoadFromGameFolderDeletesTemporaryCopiesOfKnownMaps) {
   EXPECT_TRUE(std::filesystem::exists(TemporaryMapPath(77)));
   EXPECT_EQ(loaded.Count(), 4u);
 
-  if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
+  if (oldTmp)
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   Globals().Reset();
 }
 

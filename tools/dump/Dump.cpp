@@ -69,12 +69,18 @@ std::string Hex(std::span<const uint8_t> bytes) {
 
 int32_t LoadInt(const void* p, EStorage storage) {
   switch (storage) {
-    case EStorage::I8: return *static_cast<const int8_t*>(p);
-    case EStorage::U8: return *static_cast<const uint8_t*>(p);
-    case EStorage::I16: return *static_cast<const int16_t*>(p);
-    case EStorage::U16: return *static_cast<const uint16_t*>(p);
-    case EStorage::I32: return *static_cast<const int32_t*>(p);
-    case EStorage::U32: return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
+    case EStorage::I8:
+      return *static_cast<const int8_t*>(p);
+    case EStorage::U8:
+      return *static_cast<const uint8_t*>(p);
+    case EStorage::I16:
+      return *static_cast<const int16_t*>(p);
+    case EStorage::U16:
+      return *static_cast<const uint16_t*>(p);
+    case EStorage::I32:
+      return *static_cast<const int32_t*>(p);
+    case EStorage::U32:
+      return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
   }
   return 0;
 }
@@ -185,7 +191,8 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
       out << " = " << bytes.size() << " bytes";
       for (size_t at = 0; at < bytes.size(); at += 32) {
         out << '\n';
-        Line(depth + 1) << Hex(std::span(bytes).subspan(at, std::min<size_t>(32, bytes.size() - at)));
+        Line(depth + 1) << Hex(
+            std::span(bytes).subspan(at, std::min<size_t>(32, bytes.size() - at)));
       }
       out << '\n';
       return;
@@ -201,7 +208,8 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
       }
       return;
     case EVarKind::Custom: {
-      if (auto* map = dynamic_cast<TLcfMap*>(&record); map && (row.Chunk == 71 || row.Chunk == 72)) {
+      if (auto* map = dynamic_cast<TLcfMap*>(&record);
+          map && (row.Chunk == 71 || row.Chunk == 72)) {
         out << ":\n";
         Layer(row.Chunk == 71 ? map->Lower : map->Upper, depth + 1);
         return;
@@ -389,13 +397,15 @@ void DumpSave(std::span<const uint8_t> bytes, const std::string& path, TPrinter&
     const uint64_t at = r.Position();
     const uint32_t id = r.ReadVarUInt();
     const uint32_t length = r.ReadVarUInt();
-    if (length > r.Left()) r.FailAt(at, "section " + std::to_string(id) + " runs past the end of the file");
+    if (length > r.Left())
+      r.FailAt(at, "section " + std::to_string(id) + " runs past the end of the file");
     const auto data = r.ReadSpan(length);
     p.Line(0) << "section " << id << ":\n";
     try {
       p.Object(data, 1);
     } catch (const EReadError& e) {
-      throw EReadError(path, r.Origin() + at + (r.Position() - at - length) + e.Offset(), e.Reason());
+      throw EReadError(path, r.Origin() + at + (r.Position() - at - length) + e.Offset(),
+                       e.Reason());
     }
   }
 }
@@ -446,11 +456,20 @@ void DumpFile(const std::string& path, std::ostream& out, const TDumpOptions& op
   const TBytes bytes = ReadFileBytes(path);
   TPrinter p(out, options);
   switch (DetectFileType(bytes, path)) {
-    case EFileType::DataBase: DumpDataBase(bytes, path, p); return;
-    case EFileType::MapTree: DumpMapTree(bytes, path, p); return;
-    case EFileType::Map: DumpMap(bytes, path, p); return;
-    case EFileType::Save: DumpSave(bytes, path, p); return;
-    case EFileType::Unknown: break;
+    case EFileType::DataBase:
+      DumpDataBase(bytes, path, p);
+      return;
+    case EFileType::MapTree:
+      DumpMapTree(bytes, path, p);
+      return;
+    case EFileType::Map:
+      DumpMap(bytes, path, p);
+      return;
+    case EFileType::Save:
+      DumpSave(bytes, path, p);
+      return;
+    case EFileType::Unknown:
+      break;
   }
   throw EInvalidFileError(path, 0, "not a database, map tree, map or save file");
 }
@@ -492,7 +511,8 @@ int CheckGame(const std::string& folder, std::ostream& out) {
       std::string name = f.path().filename().string();
       std::string lower = name;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower.starts_with("map") && lower.ends_with(".lmu")) mapPaths.push_back(f.path().string());
+      if (lower.starts_with("map") && lower.ends_with(".lmu"))
+        mapPaths.push_back(f.path().string());
     }
     std::sort(mapPaths.begin(), mapPaths.end());
   }

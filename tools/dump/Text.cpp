@@ -35,7 +35,10 @@ std::string QuoteText(std::string_view bytes, const std::string& encoding) {
   iconv_t cd = iconv_open("UTF-8", encoding.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     for (unsigned char c : bytes) {
-      if (c >= 0x80) AppendEscaped(out, c); else AppendClean(out, std::string_view(reinterpret_cast<const char*>(&c), 1));
+      if (c >= 0x80)
+        AppendEscaped(out, c);
+      else
+        AppendClean(out, std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
     return out + "\"";
   }

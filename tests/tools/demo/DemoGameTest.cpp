@@ -66,10 +66,10 @@ TEST_F(DemoGameTest, EveryGameFileLoads) {
 
 TEST_F(DemoGameTest, PicturesHaveTheirLayoutSizes) {
   const std::pair<const char*, std::pair<int, int>> sizes[] = {
-      {"ChipSet/World.png", {480, 256}},  {"CharSet/Heroes.png", {288, 256}},
-      {"CharSet/Folk.png", {288, 256}},   {"CharSet/Vehicles.png", {288, 256}},
-      {"FaceSet/Faces.png", {192, 192}},  {"System/System.png", {160, 80}},
-      {"System2/System2.png", {80, 96}},  {"Title/Title.png", {320, 240}},
+      {"ChipSet/World.png", {480, 256}},     {"CharSet/Heroes.png", {288, 256}},
+      {"CharSet/Folk.png", {288, 256}},      {"CharSet/Vehicles.png", {288, 256}},
+      {"FaceSet/Faces.png", {192, 192}},     {"System/System.png", {160, 80}},
+      {"System2/System2.png", {80, 96}},     {"Title/Title.png", {320, 240}},
       {"GameOver/GameOver.png", {320, 240}}, {"Panorama/Sky.png", {320, 240}}};
   for (const auto& [name, size] : sizes) {
     TKireloBitmap bitmap = ReadPng(File(name));

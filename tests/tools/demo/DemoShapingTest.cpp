@@ -7,8 +7,8 @@ namespace {
 
 TEST(DemoShaping, ShapeOfCanonicalMasks) {
   EXPECT_EQ(TLayerShaper::ShapeOf(0), 0);
-  EXPECT_EQ(TLayerShaper::ShapeOf(16), 16);   // only the left neighbour differs
-  EXPECT_EQ(TLayerShaper::ShapeOf(255), 46);  // all eight differ
+  EXPECT_EQ(TLayerShaper::ShapeOf(16), 16);       // only the left neighbour differs
+  EXPECT_EQ(TLayerShaper::ShapeOf(255), 46);      // all eight differ
   EXPECT_EQ(TLayerShaper::ShapeOf(16 | 32), 34);  // left and above: canonical mask 59
 }
 

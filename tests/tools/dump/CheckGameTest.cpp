@@ -73,12 +73,10 @@ TEST_F(CheckGame, CorruptedCopyOfEachFileTypeGivesOneProblemLine) {
     int64_t flipAt;        // byte set to 0xFF, or -1
     std::string expected;  // what the problem line says after the file name
   } cases[] = {
-      {"Quorin_RT.ldb", 0, 3, ": byte 0: "},                 // signature
-      {"Quorin_RT.ldb", 40, -1, ": byte "},                 // cut inside a section
-      {"Quorin_RT.lmt", 0, 5, ": byte 0: "},
-      {"Quorin_RT.lmt", 300, -1, ": byte "},
-      {MapFileName(17), 0, 2, ": byte 0: "},
-      {MapFileName(33), 200, -1, ": byte "},
+      {"Quorin_RT.ldb", 0, 3, ": byte 0: "},  // signature
+      {"Quorin_RT.ldb", 40, -1, ": byte "},   // cut inside a section
+      {"Quorin_RT.lmt", 0, 5, ": byte 0: "}, {"Quorin_RT.lmt", 300, -1, ": byte "},
+      {MapFileName(17), 0, 2, ": byte 0: "}, {MapFileName(33), 200, -1, ": byte "},
   };
   for (const TCase& c : cases) {
     TTempDir copy;
@@ -106,7 +104,8 @@ TEST_F(CheckGame, MissingMapFileIsAProblem) {
   std::filesystem::remove(Dir_.File(MapFileName(60)));
   std::ostringstream out;
   EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 1);
-  EXPECT_EQ(out.str(), Dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
+  EXPECT_EQ(out.str(),
+            Dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
 }
 
 }  // namespace

@@ -53,16 +53,19 @@ class DumpFiles : public ::testing::Test {
 TEST_F(DumpFiles, MapTreeShowsFieldNames) {
   const std::string text = Dump(Dir_.File("Quorin_RT.lmt"));
   EXPECT_TRUE(Contains(text, "  Map 3:\n    Name[1] = \"Town\"\n    ParentID[2] = 0\n")) << text;
-  EXPECT_TRUE(Contains(text, "    MusicMode[11] = 2\n    Music[12]:\n      FileName[1] = \"Theme\"\n"))
+  EXPECT_TRUE(
+      Contains(text, "    MusicMode[11] = 2\n    Music[12]:\n      FileName[1] = \"Theme\"\n"))
       << text;
-  EXPECT_TRUE(Contains(text, "tree order: 3\nselected map: 0\nstart positions:\n  PartyMapID[1] = 3\n"))
+  EXPECT_TRUE(
+      Contains(text, "tree order: 3\nselected map: 0\nstart positions:\n  PartyMapID[1] = 3\n"))
       << text;
 }
 
 TEST_F(DumpFiles, MapShowsLayersCommandsAndRoutes) {
   const std::string text = Dump(Dir_.File(MapFileName(3)));
   EXPECT_TRUE(Contains(text, "  Width[2] = 4\n  Height[3] = 2\n")) << text;
-  EXPECT_TRUE(Contains(text, "  LowerLayer[71]:\n    4 x 2\n    5001 5001 5001 5001\n    5001 5001 5001 4051\n"))
+  EXPECT_TRUE(Contains(
+      text, "  LowerLayer[71]:\n    4 x 2\n    5001 5001 5001 5001\n    5001 5001 5001 4051\n"))
       << text;
   EXPECT_TRUE(Contains(text, "Commands: 3 lines\n")) << text;
   EXPECT_TRUE(Contains(text, "10110 \"Hi\" (7, -1)\n")) << text;
@@ -76,7 +79,10 @@ TEST_F(DumpFiles, DatabaseTextsFollowTheEncoding) {
   EXPECT_TRUE(Contains(sjis, "section 23 Switch:\n  2 items\n")) << sjis;
   EXPECT_TRUE(Contains(sjis, "Name[1] = \"\xe3\x83\x89\xe3\x82\xa2\"")) << sjis;
   const std::string latin = Dump(Dir_.File("Quorin_RT.ldb"), "CP1252");
-  EXPECT_TRUE(Contains(latin, "Name[1] = \"\xc6\x92h\xc6\x92" "A\"")) << latin;
+  EXPECT_TRUE(Contains(latin,
+                       "Name[1] = \"\xc6\x92h\xc6\x92"
+                       "A\""))
+      << latin;
   // The same text twice.
   EXPECT_EQ(Dump(Dir_.File("Quorin_RT.ldb")), sjis);
 }
@@ -84,9 +90,8 @@ TEST_F(DumpFiles, DatabaseTextsFollowTheEncoding) {
 TEST_F(DumpFiles, SaveFilesArePrintedByTheirTaggedStructure) {
   // Signature, section 100 holding a record {1: 5, 11: "Al"}, section 101
   // holding a catalog of one item {ID 3: {1: 300}}.
-  const TBytes save = {11, 'L', 'c', 'f', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a',
-                       100, 8, 1, 1, 5, 11, 2, 'A', 'l', 0,
-                       101, 7, 1, 3, 1, 2, 0x82, 0x2C, 0};
+  const TBytes save = {11, 'L', 'c', 'f', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 100,  8,    1, 1,
+                       5,  11,  2,   'A', 'l', 0,   101, 7,   1,   3,   1,   2,   0x82, 0x2C, 0};
   WriteFileBytes(Dir_.File("Save01.lsd"), save);
   const std::string text = Dump(Dir_.File("Save01.lsd"));
   EXPECT_EQ(text, "save file " + Dir_.File("Save01.lsd") +

@@ -14,7 +14,9 @@ struct TToolRun {
   std::string Out;
 };
 
-inline std::string DumpToolPath() { return QUORIN_DUMP_TOOL; }
+inline std::string DumpToolPath() {
+  return QUORIN_DUMP_TOOL;
+}
 
 // Arguments are passed single-quoted (the test's own temporary paths).
 inline TToolRun RunDumpTool(const std::string& args) {
@@ -30,6 +32,8 @@ inline TToolRun RunDumpTool(const std::string& args) {
   return run;
 }
 
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+inline std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
 
 }  // namespace quorin::test
