@@ -1,6 +1,21 @@
 #include "platform/FontSource.h"
 
+#include "platform/SettingsStore.h"
+
 namespace quorin::platform {
+
+TFontFiles TFontFiles::FromSettings(ISettingsStore& settings) {
+  TFontFiles files;
+  auto take = [&](const char* name, std::string& file) {
+    std::string value = settings.ReadString(kSettingsKey, name);
+    if (!value.empty()) file = std::move(value);
+  };
+  take(kLatinSetting, files.Latin);
+  take(kKanaSetting, files.Kana);
+  take(kGothicSetting, files.Gothic);
+  take(kMinchoSetting, files.Mincho);
+  return files;
+}
 
 const TGlyphMask& THeadlessFontSource::Glyph(EFontFace face, ECodePage page, uint16_t code) {
   const uint32_t key =

@@ -10,6 +10,8 @@
 
 namespace quorin::platform {
 
+class ISettingsStore;
+
 // How game text bytes are read.
 enum class ECodePage : uint8_t {
   Cp932,        // Shift-JIS with the Windows extensions: double-byte characters
@@ -57,6 +59,12 @@ struct TFontFiles {
   static constexpr const char* kKanaSetting = "FontKana";
   static constexpr const char* kGothicSetting = "FontGothic";
   static constexpr const char* kMinchoSetting = "FontMincho";
+
+  // Section of the settings store holding them.
+  static constexpr const char* kSettingsKey = "Fonts";
+
+  // The defaults, each replaced by its setting when that is not empty.
+  static TFontFiles FromSettings(ISettingsStore& settings);
 
   std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";    // 6x12 ISO 8859-1
   std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";     // 6x12 JIS X 0201

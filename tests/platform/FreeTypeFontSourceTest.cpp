@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/FontSource.h"
+#include "platform/SettingsStore.h"
 #include "shell/Errors.h"
 
 namespace quorin::platform {
@@ -45,8 +46,11 @@ TEST(FreeTypeFontSource, RendersLatinAndShiftJisText) {
 }
 
 TEST(FreeTypeFontSource, MissingFileNamesTheSetting) {
-  TFontFiles files;
-  files.Mincho = "/nonexistent/quorin-font.pcf.gz";
+  TMemorySettingsStore settings;
+  settings.WriteString(TFontFiles::kSettingsKey, TFontFiles::kMinchoSetting,
+                       "/nonexistent/quorin-font.pcf.gz");
+  const TFontFiles files = TFontFiles::FromSettings(settings);
+  EXPECT_EQ(files.Gothic, TFontFiles{}.Gothic);
   try {
     CreateFreeTypeFontSource(files);
     FAIL() << "no error";
