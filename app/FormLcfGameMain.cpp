@@ -24,7 +24,8 @@ uint32_t SeedFromLocalTime() {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
   return TRandom::SeedFromTime(local.tm_hour, local.tm_min, local.tm_sec,
                                static_cast<int>(ms.count()));
 }
@@ -84,7 +85,8 @@ void TFormLcfGameMain::FormShow() {
   listeners_.push_back(
       pump_->AddListener([this](const platform::TPlatformEvent& e) { input_->HandleEvent(e); }));
   timers_.push_back(pump_->AddTimer(10, [this] { input_->Sample(); }));
-  if (services_.OnJoystickChange) services_.OnJoystickChange([this] { input_->CalibrateJoystick(); });
+  if (services_.OnJoystickChange)
+    services_.OnJoystickChange([this] { input_->CalibrateJoystick(); });
   mapTree_ = std::make_unique<TLcfMapTree>();
   currentMap_ = std::make_unique<TLcfMap>();
   mapTree_->LoadMapTree();
@@ -110,7 +112,9 @@ void TFormLcfGameMain::ShutDownAudio() {
   audio_->DoneWave();
 }
 
-void TFormLcfGameMain::PollInput() { input_->Poll(); }
+void TFormLcfGameMain::PollInput() {
+  input_->Poll();
+}
 
 void TFormLcfGameMain::StopAudio() {
   audio_->StopMusic();
@@ -133,7 +137,9 @@ void TFormLcfGameMain::SetUpBattleTest() {
   // The battle scene takes the numbers, the party and the items once it exists.
 }
 
-void TFormLcfGameMain::CloseMainWindow() { draw_->Terminate(); }
+void TFormLcfGameMain::CloseMainWindow() {
+  draw_->Terminate();
+}
 
 void TFormLcfGameMain::AfterUpdate() {
   if (services_.VirtualClock && services_.UpdateCostMs > 0) {

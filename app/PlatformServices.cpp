@@ -41,8 +41,8 @@ std::unique_ptr<TPlatformServices> MakeHeadlessServices(const TCommandLine& line
       *clock, std::move(keys), [raw] { return raw->FrameCounter ? raw->FrameCounter() : 0; },
       line.Frames);
   services->Display = std::make_unique<platform::THeadlessDisplay>();
-  services->Audio = line.NoAudio ? platform::SilentAudioSystem()
-                                 : platform::HeadlessAudioSystem(*clock);
+  services->Audio =
+      line.NoAudio ? platform::SilentAudioSystem() : platform::HeadlessAudioSystem(*clock);
   services->Clock = std::move(clock);
   return services;
 }

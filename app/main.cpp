@@ -38,8 +38,7 @@ int RunGame(const TCommandLine& line) {
   platform::SetSettingsStore(
       std::make_unique<platform::TIniSettingsStore>(platform::UserSettingsPath()));
   if (!FullPackageFlag() && RuntimePackageFolder().empty()) {
-    ShowStartUpError(line.Headless, kProductTitle,
-                     "RunTime Package not found. Install Pakvel.exe");
+    ShowStartUpError(line.Headless, kProductTitle, "RunTime Package not found. Install Pakvel.exe");
     return kExitFailure;
   }
 

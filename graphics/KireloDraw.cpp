@@ -36,7 +36,9 @@ void TKireloDraw::SetFrameRate(int rate) {
   framePeriod_ = 1000.0 / rate;
 }
 
-void TKireloDraw::SetMaxLag(int frames) { maxLag_ = frames < 2 ? 1 : frames; }
+void TKireloDraw::SetMaxLag(int frames) {
+  maxLag_ = frames < 2 ? 1 : frames;
+}
 
 void TKireloDraw::SetScreenMode(TScreenMode mode) {
   if (mode == screenMode_) return;
@@ -139,7 +141,9 @@ void TKireloDraw::WaitFrame() {
   ProcessMessages();
 }
 
-void TKireloDraw::RequestReset() { throw EKireloDrawReset(); }
+void TKireloDraw::RequestReset() {
+  throw EKireloDrawReset();
+}
 
 void TKireloDraw::Idle() {
   if (inMain_) return;

@@ -28,7 +28,8 @@ void THeadlessDisplay::Present(const TFrameView& frame, const TRect&) {
 
 void THeadlessDisplay::ShowError(const std::string& caption, const std::string& text) {
   lastError_ = text;
-  if (!quiet_) std::fprintf(stderr, "%s: %s\n", DisplayText(caption).c_str(), DisplayText(text).c_str());
+  if (!quiet_)
+    std::fprintf(stderr, "%s: %s\n", DisplayText(caption).c_str(), DisplayText(text).c_str());
 }
 
 }  // namespace quorin::platform

@@ -12,7 +12,9 @@ namespace quorin::platform {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -21,12 +23,11 @@ std::string Lower(std::string s) {
 
 const std::map<std::string, uint32_t>& NamedKeys() {
   static const std::map<std::string, uint32_t> keys = {
-      {"decision", 0x20}, {"cancel", 0x1B},  {"up", 0x26},     {"down", 0x28},
-      {"left", 0x25},     {"right", 0x27},   {"shift", 0x10},  {"ctrl", 0x11},
-      {"control", 0x11},  {"alt", 0x12},     {"enter", 0x0D},  {"return", 0x0D},
-      {"space", 0x20},    {"escape", 0x1B},  {"esc", 0x1B},    {"insert", 0x2D},
-      {"tab", 0x09},      {"backspace", 0x08}, {"plus", 0x6B}, {"minus", 0x6D},
-      {"multiply", 0x6A}, {"divide", 0x6F},  {"decimal", 0x6E},
+      {"decision", 0x20}, {"cancel", 0x1B}, {"up", 0x26},        {"down", 0x28},    {"left", 0x25},
+      {"right", 0x27},    {"shift", 0x10},  {"ctrl", 0x11},      {"control", 0x11}, {"alt", 0x12},
+      {"enter", 0x0D},    {"return", 0x0D}, {"space", 0x20},     {"escape", 0x1B},  {"esc", 0x1B},
+      {"insert", 0x2D},   {"tab", 0x09},    {"backspace", 0x08}, {"plus", 0x6B},    {"minus", 0x6D},
+      {"multiply", 0x6A}, {"divide", 0x6F}, {"decimal", 0x6E},
   };
   return keys;
 }

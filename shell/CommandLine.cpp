@@ -39,8 +39,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool negativeNumber =
-        arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of("0123456789", 1) == std::string::npos;
+    const bool negativeNumber = arg.size() >= 2 && arg[0] == '-' &&
+                                arg.find_first_not_of("0123456789", 1) == std::string::npos;
     if (optionsEnded || arg.size() < 2 || arg[0] != '-' || negativeNumber) {
       line.Words.push_back(arg);
       continue;

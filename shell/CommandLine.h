@@ -30,9 +30,9 @@ struct TCommandLine {
   std::optional<uint32_t> Seed;    // --seed N
   bool NoAudio = false;
   bool Headless = false;
-  uint64_t Frames = 0;          // --frames N (0: no limit)
-  std::string InputFile;        // --input FILE
-  uint32_t UpdateCostMs = 0;    // --update-cost MS (headless: virtual time per update)
+  uint64_t Frames = 0;        // --frames N (0: no limit)
+  std::string InputFile;      // --input FILE
+  uint32_t UpdateCostMs = 0;  // --update-cost MS (headless: virtual time per update)
   std::vector<TScreenshotRequest> Screenshots;
   bool Help = false;
   bool Version = false;

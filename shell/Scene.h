@@ -19,9 +19,8 @@ constexpr int Count = 9;
 namespace transition {
 constexpr int Fade = 0, Dissolve = 1, BlocksDown = 2, BlocksUp = 3, Blinds = 4,
               HorizontalStripes = 5, VerticalStripes = 6, BorderToCentre = 7, CentreToBorder = 8,
-              ScrollUp = 9, ScrollDown = 10, ScrollLeft = 11, ScrollRight = 12,
-              VerticalSplit = 13, HorizontalSplit = 14, Quarters = 15, Zoom = 16, Mosaic = 17,
-              Waver = 18, Instant = 19;
+              ScrollUp = 9, ScrollDown = 10, ScrollLeft = 11, ScrollRight = 12, VerticalSplit = 13,
+              HorizontalSplit = 14, Quarters = 15, Zoom = 16, Mosaic = 17, Waver = 18, Instant = 19;
 }  // namespace transition
 
 // Base of every screen of the game. The frame loop calls Update once per

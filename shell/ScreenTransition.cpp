@@ -45,7 +45,8 @@ void StretchToScreen(TKireloBoard& to, const TKireloBoard& from, int sx, int sy,
     const int srcY = sy + static_cast<int>(static_cast<int64_t>(y) * h / dh);
     const uint16_t* src = from.ScanLine(srcY);
     uint16_t* dst = to.ScanLine(y);
-    for (int x = 0; x < dw; ++x) dst[x] = src[sx + static_cast<int>(static_cast<int64_t>(x) * w / dw)];
+    for (int x = 0; x < dw; ++x)
+      dst[x] = src[sx + static_cast<int>(static_cast<int64_t>(x) * w / dw)];
   }
 }
 

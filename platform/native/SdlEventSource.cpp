@@ -12,7 +12,9 @@ TSdlEventSource::TSdlEventSource() {
   userType_ = SDL_RegisterEvents(1);
 }
 
-TSdlEventSource::~TSdlEventSource() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+TSdlEventSource::~TSdlEventSource() {
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 bool TSdlEventSource::Translate(const SDL_Event& sdl, uint32_t userType, TPlatformEvent& event) {
   event = TPlatformEvent{};

@@ -35,8 +35,8 @@ std::string ReadAll(const std::string& path) {
 // The settings store lives under XDG_CONFIG_HOME: point it into the test's
 // folder so no user setting (a runtime package path) leaks in.
 TRun RunQuorin(const fixture::TTempDir& dir, std::vector<std::string> args) {
-  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + dir.Path() + "config",
-                                  "HOME=" + dir.Path(), "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + dir.Path() + "config", "HOME=" + dir.Path(),
+                                  "PATH=/usr/bin:/bin"};
   args.insert(args.begin(), QUORIN_BINARY);
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -62,8 +62,8 @@ TRun RunQuorin(const fixture::TTempDir& dir, std::vector<std::string> args) {
 }
 
 // The smallest game: one map and the start position.
-std::string WriteGame(const fixture::TTempDir& dir, const std::string& ini =
-                                                        "[Quorin_RT]\nFullPackageFlag=1\n") {
+std::string WriteGame(const fixture::TTempDir& dir,
+                      const std::string& ini = "[Quorin_RT]\nFullPackageFlag=1\n") {
   const std::string game = dir.File("game/");
   std::filesystem::create_directories(game);
   fixture::TGameBuilder b;
@@ -78,8 +78,8 @@ TEST(HeadlessRun, RunsTheFramesAndWritesTheScreenshot) {
   fixture::TTempDir dir;
   const std::string game = WriteGame(dir);
   const std::string shot = dir.File("a.png");
-  const TRun run =
-      RunQuorin(dir, {"--headless", "--game", game, "--frames", "120", "--screenshot", "60:" + shot});
+  const TRun run = RunQuorin(
+      dir, {"--headless", "--game", game, "--frames", "120", "--screenshot", "60:" + shot});
   EXPECT_EQ(run.Status, 0) << run.Stderr;
   const std::string png = ReadAll(shot);
   ASSERT_GE(png.size(), 24u);
@@ -112,14 +112,26 @@ TEST(HeadlessRun, FailuresExitWithOne) {
   };
   const std::vector<TCase> cases = {
       {"missing database", "[Quorin_RT]\nFullPackageFlag=1\n", true, {}, "Quorin_RT.ldb"},
-      {"no runtime package", "[Quorin_RT]\nGameTitle=X\n", false, {},
+      {"no runtime package",
+       "[Quorin_RT]\nGameTitle=X\n",
+       false,
+       {},
        "RunTime Package not found. Install Pakvel.exe"},
-      {"battle test with too few words", "[Quorin_RT]\nFullPackageFlag=1\n", false,
-       {"BattleTest", "", "Window", "5", "0"}, "Battle test"},
-      {"bad input script", "[Quorin_RT]\nFullPackageFlag=1\n", false,
-       {"--input", "keys.txt"}, "input script line 2"},
-      {"screenshot after the end", "[Quorin_RT]\nFullPackageFlag=1\n", false,
-       {"--screenshot", "500:late.png"}, "screenshot 500:late.png not taken"},
+      {"battle test with too few words",
+       "[Quorin_RT]\nFullPackageFlag=1\n",
+       false,
+       {"BattleTest", "", "Window", "5", "0"},
+       "Battle test"},
+      {"bad input script",
+       "[Quorin_RT]\nFullPackageFlag=1\n",
+       false,
+       {"--input", "keys.txt"},
+       "input script line 2"},
+      {"screenshot after the end",
+       "[Quorin_RT]\nFullPackageFlag=1\n",
+       false,
+       {"--screenshot", "500:late.png"},
+       "screenshot 500:late.png not taken"},
   };
   for (const auto& c : cases) {
     fixture::TTempDir dir;

@@ -36,8 +36,8 @@ TEST(KireloDraw, SixtyFramesStartInEverySecond) {
 
 TEST(KireloDraw, LagRoundsHalvesToEven) {
   TFrameHarness h({}, 50);  // 20 ms frames, so halves are whole milliseconds
-  const std::vector<std::pair<int, int>> cases = {
-      {0, 0}, {10, 0}, {30, 2}, {170, 8}, {190, 10}, {210, 10}, {230, 12}, {250, 12}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0},    {10, 0},   {30, 2},   {170, 8},
+                                                  {190, 10}, {210, 10}, {230, 12}, {250, 12}};
   for (auto [ms, lag] : cases) {
     h.draw->ResetTiming();
     h.clock.Advance(ms);
@@ -116,9 +116,9 @@ TEST(KireloDraw, SystemKeysActOnlyInsideTheMainRoutine) {
   h.draw->OnMain = [&] {
     ++mains;
     if (mains == 1) {
-      h.Push(TEventKind::KeyDown, kVkF4);          // full screen
+      h.Push(TEventKind::KeyDown, kVkF4);            // full screen
       h.Push(TEventKind::KeyDown, kVkReturn, true);  // Alt+Enter: back to a window
-      h.Push(TEventKind::KeyDown, kVkF4, true);    // Alt+F4 is not F4
+      h.Push(TEventKind::KeyDown, kVkF4, true);      // Alt+F4 is not F4
       h.Push(TEventKind::KeyDown, kVkF5);
       h.Push(TEventKind::KeyDown, kVkF12);
       for (int i = 0; i < 5; ++i) h.draw->WaitFrame();

@@ -48,8 +48,8 @@ TEST(CommandLine, EditorWordsAndTheirOptions) {
 TEST(CommandLine, OptionValues) {
   const TCommandLine line = ParseCommandLine(
       {"--game=/tmp/g", "--headless", "--frames", "120", "--input", "keys.txt", "--screenshot",
-       "60:a.png", "--screenshot=0:dir/b:c.png", "--seed", "4294967295", "--no-audio",
-       "--encoding", "cp1252", "--update-cost", "30", "--", "--window"});
+       "60:a.png", "--screenshot=0:dir/b:c.png", "--seed", "4294967295", "--no-audio", "--encoding",
+       "cp1252", "--update-cost", "30", "--", "--window"});
   EXPECT_EQ(line.GameFolder, "/tmp/g");
   EXPECT_TRUE(line.Headless);
   EXPECT_EQ(line.Frames, 120u);
@@ -68,10 +68,18 @@ TEST(CommandLine, OptionValues) {
 
 TEST(CommandLine, MalformedOptionsAreRejected) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"},          {"--frames"},           {"--frames", "ten"},
-      {"--frames", "-3"},        {"--seed", "4294967296"}, {"--screenshot", "60"},
-      {"--screenshot", "x:a.png"}, {"--screenshot", "5:"}, {"--encoding", "utf8"},
-      {"--battle-test", "1", "2", "3"}, {"--window=yes"},  {"--game"},
+      {"--frobnicate"},
+      {"--frames"},
+      {"--frames", "ten"},
+      {"--frames", "-3"},
+      {"--seed", "4294967296"},
+      {"--screenshot", "60"},
+      {"--screenshot", "x:a.png"},
+      {"--screenshot", "5:"},
+      {"--encoding", "utf8"},
+      {"--battle-test", "1", "2", "3"},
+      {"--window=yes"},
+      {"--game"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), ECommandLineError) << args[0];
@@ -79,7 +87,8 @@ TEST(CommandLine, MalformedOptionsAreRejected) {
 }
 
 TEST(CommandLine, BattleTestNumbers) {
-  const auto words = ParseBattleTestWords(ParseCommandLine({"BattleTest", "", "", "5", "0", "-1", "+3"}));
+  const auto words =
+      ParseBattleTestWords(ParseCommandLine({"BattleTest", "", "", "5", "0", "-1", "+3"}));
   EXPECT_EQ(words.TroopId, 5);
   EXPECT_EQ(words.Formation, 0);
   EXPECT_EQ(words.Condition, -1);

@@ -38,8 +38,8 @@ struct TFrameHarness {
 
   // Puts the clock exactly `frames` frames behind the schedule.
   void SetLag(double frames) {
-    const double due = static_cast<double>(draw->FrameBase()) +
-                       draw->FrameCount() * draw->FramePeriod();
+    const double due =
+        static_cast<double>(draw->FrameBase()) + draw->FrameCount() * draw->FramePeriod();
     const double target = due + frames * draw->FramePeriod();
     const auto now = static_cast<double>(draw->ElapsedTime());
     if (target > now) clock.Advance(static_cast<uint64_t>(target - now));

@@ -118,7 +118,7 @@ TEST(FrameLoop, DrawsOnlyBelowHalfMaxLagOrWhenTheFieldForcesIt) {
     bool drawn;
   };
   const std::vector<TCase> cases = {
-      {9.0, scene::Title, false, true},  {9.4, scene::Title, false, true},
+      {9.0, scene::Title, false, true},   {9.4, scene::Title, false, true},
       {9.5, scene::Title, false, false},  // rounds to 10
       {10.0, scene::Title, false, false}, {10.5, scene::Title, false, false},
       {10.0, scene::Field, false, false}, {10.0, scene::Field, true, true},

@@ -84,9 +84,11 @@ TEST(SceneTransition, CopyingTypesEndOnTheNewPictureEvenWhenEveryStepIsLate) {
 }
 
 TEST(SceneTransition, BlockTypesConsumeExactlyTheirRandomDraws) {
-  const std::vector<std::pair<int, int>> cases = {
-      {transition::Dissolve, 4800}, {transition::BlocksDown, 3200}, {transition::BlocksUp, 3200},
-      {transition::Blinds, 0},      {transition::Mosaic, 41}};
+  const std::vector<std::pair<int, int>> cases = {{transition::Dissolve, 4800},
+                                                  {transition::BlocksDown, 3200},
+                                                  {transition::BlocksUp, 3200},
+                                                  {transition::Blinds, 0},
+                                                  {transition::Mosaic, 41}};
   for (auto [type, draws] : cases) {
     TSceneHarness h;
     GlobalRandom().Seed(12345);
@@ -127,8 +129,8 @@ TEST(SceneTransition, WaverEndsWithAOnePixelWave) {
 
 TEST(SceneTransition, ZoomStaysInsideThePicturesForAnyCentre) {
   // Sanitized builds catch any read outside the boards.
-  const std::vector<std::pair<int, int>> centres = {
-      {160, 120}, {0, 0}, {319, 239}, {-400, 900}, {2000, -2000}, {8, 8}};
+  const std::vector<std::pair<int, int>> centres = {{160, 120},  {0, 0},        {319, 239},
+                                                    {-400, 900}, {2000, -2000}, {8, 8}};
   for (auto [x, y] : centres) {
     TSceneHarness h;
     h.scene.zoomX = x;
