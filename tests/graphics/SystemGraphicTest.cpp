@@ -1,10 +1,16 @@
 // The text renderer, window frame and timer on a code-made system graphic.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "graphics/GR_System.h"
+#include "graphics/KireloPng.h"
+#include "shell/AssetLookup.h"
+#include "shell/ProgramGlobals.h"
+#include "storage/FileData.h"
 #include "tests/graphics/TilesTestSupport.h"
+#include "tools/fixture/TempDir.h"
 
 namespace quorin {
 namespace {
@@ -191,6 +197,58 @@ TEST_F(SystemGraphicTest, BackgroundColourAndWallpaper) {
   system.DrawBackground(s, -2, 0, 64, 1);  // tiled: column j reads j mod 32
   EXPECT_EQ(s.Pixel(0, 0), 201);
   EXPECT_EQ(s.Pixel(32, 0), 201);
+}
+
+TEST_F(SystemGraphicTest, GaugesStretchBodyAndFill) {
+  // Second system graphic: gauge kind k at row 16 (k + 2); pieces at x 0,
+  // 16, 32, 48, 64 are indexes 1..5 (plus 10 k).
+  for (int k = 0; k < 3; ++k)
+    for (int p = 0; p < 5; ++p)
+      system.System2Sheet.FillRect(RectOf(16 * p, 16 * (k + 2), 16, 16),
+                                   static_cast<uint8_t>(1 + p + 10 * k));
+  testing::SetIndexPalette(system.System2Sheet);
+  struct Case {
+    int fill;
+    int at[4];  // indexes at x = 19, 20, 44, 45 (left cap, body start, body end, right cap)
+  };
+  const Case cases[] = {{0, {1, 2, 2, 3}}, {10, {1, 4, 2, 3}}, {25, {1, 5, 5, 3}}};
+  for (const Case& c : cases) {
+    TKireloBoard board(80, 16);
+    system.DrawGauge(board, 20, 0, 0, c.fill);
+    const int xs[4] = {19, 20, 44, 45};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(IndexOfColour(board.Pixel(xs[i], 8)), c.at[i]) << c.fill;
+  }
+  TKireloBoard board(80, 16);
+  system.DrawGauge(board, 20, 0, 2, 10);
+  EXPECT_EQ(IndexOfColour(board.Pixel(29, 8)), 24);  // kind 2's partial fill
+  EXPECT_EQ(IndexOfColour(board.Pixel(30, 8)), 22);  // then its body
+}
+
+TEST(SystemGraphicFiles, LoadGraphicsThroughTheAssetLookup) {
+  fixture::TTempDir dir;
+  std::filesystem::create_directories(dir.File("System"));
+  std::filesystem::create_directories(dir.File("System2"));
+  TKireloSheet sys(160, 80), sys2(80, 96);
+  sys.SetPixel(16, 32, 9);
+  sys2.SetPixel(0, 64, 5);  // becomes the gauge sheet's first pixel
+  WriteFileBytes(dir.File("System/Blue.png"), WritePng(sys.ToBitmap()));
+  WriteFileBytes(dir.File("System2/Gauge.png"), WritePng(sys2.ToBitmap()));
+  Globals().ProgramFolder = dir.Path();
+  InvalidateAssetCache();
+
+  platform::THeadlessFontSource fonts;
+  TLcfSystemGraphic system(fonts);
+  system.FrameSheet.FillRect(system.FrameSheet.GetRect(), 3);
+  system.LoadGraphics("blue", "GAUGE", "");
+  EXPECT_EQ(system.SystemSheet.Pixel(16, 32), 9);
+  EXPECT_EQ(system.System2Sheet.Pixel(0, 64), 5);
+  EXPECT_EQ(system.GaugeSheet.Pixel(0, 0), 5);
+  EXPECT_EQ(system.GaugeSheet.Opacity, 96);
+  EXPECT_EQ(system.FrameSheet.Pixel(0, 0), 0);  // no frame name: no frame
+  EXPECT_THROW(system.LoadGraphics("blue", "GAUGE", "NoSuchFrame"), EQuorinError);
+  EXPECT_THROW(system.LoadGraphics("Missing", "GAUGE", ""), EQuorinError);
+  Globals().Reset();
+  InvalidateAssetCache();
 }
 
 }  // namespace
