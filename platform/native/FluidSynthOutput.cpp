@@ -21,6 +21,8 @@ class TFluidSynth final : public IMidiSynth {
     if (!settings_) throw EQuorinError("Cannot create the MIDI synthesizer");
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    // The library default (0.2) leaves music far below full-scale sound effects.
+    fluid_settings_setnum(settings_, "synth.gain", 0.6);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) {
       delete_fluid_settings(settings_);
