@@ -38,7 +38,9 @@ function(quorin_test name)
   target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QUORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    # One ENVIRONMENT per variable: a ";" inside one value would split the list.
+    PROPERTIES ENVIRONMENT "QUORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT "QUORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # quorin_benchmark(NAME SOURCES ... [DEPS ...])
