@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace quorin {
@@ -191,12 +194,69 @@ void TCatalogBaseItem::Decode(std::span<const uint8_t> bytes, std::string_view s
   LoadFromStream(reader);
 }
 
+namespace {
+
+// The reading layout of one record class: its rows with member addresses kept
+// as offsets from the record, so a table is described once per class rather
+// than once per record read.
+struct TReadRow {
+  TCatalogVarData Row;
+  std::ptrdiff_t PointerOffset;
+  std::ptrdiff_t OriginOffset;
+};
+
+std::ptrdiff_t OffsetOf(const void* member, const void* base) {
+  return static_cast<std::ptrdiff_t>(reinterpret_cast<uintptr_t>(member) -
+                                     reinterpret_cast<uintptr_t>(base));
+}
+
+void* AtOffset(void* base, std::ptrdiff_t offset) {
+  return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) +
+                                 static_cast<uintptr_t>(offset));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORIN_CHECK_READ_LAYOUT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORIN_CHECK_READ_LAYOUT 1
+#endif
+#endif
+
+}  // namespace
+
 void TCatalogBaseItem::ReadChunks(TReader& reader) {
-  TRowLease lease;
-  std::vector<TCatalogVarData>& rows = *lease.Rows();
-  TFieldTable table(TFieldTable::EMode::Read, &rows);
-  DescribeField(table);
-  SortRows(rows);
+  // Node-based: entries stay put while nested records add their own.
+  thread_local std::unordered_map<const std::type_info*, std::vector<TReadRow>> layouts;
+  auto [it, added] = layouts.try_emplace(&typeid(*this));
+  std::vector<TReadRow>& rows = it->second;
+  if (added) {
+    std::vector<TCatalogVarData> described;
+    TFieldTable table(TFieldTable::EMode::Read, &described);
+    DescribeField(table);
+    SortRows(described);
+    for (const TCatalogVarData& d : described)
+      rows.push_back({d, d.Pointer ? OffsetOf(d.Pointer, this) : 0,
+                      d.OriginOut ? OffsetOf(d.OriginOut, this) : 0});
+  }
+#ifdef QUORIN_CHECK_READ_LAYOUT
+  {
+    // Checked builds make sure the rows a class gives for reading do not
+    // depend on the record's values, which the shared layout relies on.
+    std::vector<TCatalogVarData> fresh;
+    TFieldTable table(TFieldTable::EMode::Read, &fresh);
+    DescribeField(table);
+    SortRows(fresh);
+    bool same = fresh.size() == rows.size();
+    for (size_t i = 0; same && i < fresh.size(); ++i) {
+      const TReadRow& r = rows[i];
+      same = fresh[i].Chunk == r.Row.Chunk && fresh[i].Kind == r.Row.Kind &&
+             fresh[i].Size == r.Row.Size &&
+             fresh[i].Pointer == (r.Row.Pointer ? AtOffset(this, r.PointerOffset) : nullptr);
+    }
+    if (!same) throw std::logic_error("record table rows depend on the record's values");
+  }
+#endif
 
   size_t cursor = 0;
   for (;;) {
@@ -206,10 +266,15 @@ void TCatalogBaseItem::ReadChunks(TReader& reader) {
     const uint64_t position = reader.Position();
     // Chunks come in ascending order; anything else falls back to a search.
     const int64_t chunk = id;
-    if (cursor < rows.size() && rows[cursor].Chunk > chunk) cursor = 0;
-    while (cursor < rows.size() && rows[cursor].Chunk < chunk) ++cursor;
-    if (cursor < rows.size() && rows[cursor].Chunk == chunk)
-      ReadRow(rows[cursor], reader, position, length);
+    if (cursor < rows.size() && rows[cursor].Row.Chunk > chunk) cursor = 0;
+    while (cursor < rows.size() && rows[cursor].Row.Chunk < chunk) ++cursor;
+    if (cursor < rows.size() && rows[cursor].Row.Chunk == chunk) {
+      const TReadRow& r = rows[cursor];
+      TCatalogVarData row = r.Row;
+      if (row.Pointer) row.Pointer = AtOffset(this, r.PointerOffset);
+      if (row.OriginOut) row.OriginOut = static_cast<uint64_t*>(AtOffset(this, r.OriginOffset));
+      ReadRow(row, reader, position, length);
+    }
     reader.Seek(position + length);
   }
 }

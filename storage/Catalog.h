@@ -30,7 +30,11 @@
 //   t.Object(5, Pages, 1);                   // nested catalog, Clear = items 1..1
 //   t.Custom(71);                            // read/written by ReadCustomChunk/WriteCustomChunk
 //
-// Rows must be given in ascending chunk order. Members of kinds the player does
+// Rows must be given in ascending chunk order. Clear values and omission
+// defaults may depend on the record's values (its ID, say), but which rows
+// there are, their kinds and their members must not: reading describes each
+// class once and reuses that layout (sanitizer builds check every read).
+// Members of kinds the player does
 // not use are declared like any other, so they survive a round trip. Chunks the
 // table does not list are skipped on reading and are not written.
 //
