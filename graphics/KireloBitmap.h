@@ -58,6 +58,6 @@ struct TKireloBitmap {
 
 // Decoders refuse images of more pixels than this (a few bytes of header
 // must not make the program allocate gigabytes).
-inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 
 }  // namespace quorin

@@ -121,6 +121,13 @@ TKireloBitmap ReadBmp(std::span<const uint8_t> bytes) {
     return bitmap;
   }
   if (h.Compression != 0 && h.Compression != 1) Invalid();
+  // Uncompressed rows must all be there before the image is allocated.
+  const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~uint64_t{3};
+  if (h.Compression == 0 &&
+      (pixelOffset > bytes.size() ||
+       stride * static_cast<uint64_t>(height - 1) + static_cast<uint64_t>(width) >
+           bytes.size() - pixelOffset))
+    throw EImageReadError();
   bitmap.Allocate(static_cast<int>(width), static_cast<int>(height), 8);
   ReadPalette(in, h, pixelOffset, bitmap.Palette);
   in.Seek(pixelOffset);

@@ -1,8 +1,6 @@
 #include "graphics/KireloImage.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "graphics/KireloBmp.h"
 #include "graphics/KireloPng.h"
@@ -64,21 +62,8 @@ TKireloBitmap DecodeImage(std::span<const uint8_t> bytes) {
   return bitmap;
 }
 
-namespace {
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFileError("Cannot open file \"" + path + "\"");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFileError("Cannot read file \"" + path + "\"");
-  return bytes;
-}
-
-}  // namespace
-
 TKireloBitmap LoadImageFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
   return DecodeImage(bytes);
 }
 
