@@ -5,6 +5,7 @@
 #include <new>
 
 #include "database/DataBase.h"
+#include "graphics/GR_CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
 #include "shell/AssetLookup.h"
@@ -91,6 +92,8 @@ void TFormLcfGameMain::FormShow() {
   currentMap_ = std::make_unique<TLcfMap>();
   mapTree_->LoadMapTree();
   DataBase().LoadDatabase();
+  GameCodePage() = ChooseCodePage(line_.Encoding, DataBase());
+  SetNameCodePage(GameCodePage() == platform::ECodePage::Cp932 ? 932 : 1252);
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
   for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());

@@ -30,8 +30,8 @@ int RunGame(const TCommandLine& line) {
   const std::string cwd = std::filesystem::current_path(ec).string();
   const std::string folder = ChooseGameFolder(line.GameFolder, cwd, ExecutableFolder());
   ApplyStartUpGlobals(line, folder);
-  if (line.Encoding == "cp1252") SetNameCodePage(1252);
-  if (line.Encoding == "cp932") SetNameCodePage(932);
+  // Until the database tells (or --encoding names it), names split as CP932.
+  SetNameCodePage(line.Encoding == "cp1252" ? 1252 : 932);
 
   // The per-user settings file stands in for the registry (headless runs
   // too, so they find the same runtime package as the window).

@@ -70,4 +70,9 @@ void ApplyStartUpGlobals(const TCommandLine& line, const std::string& gameFolder
   g.QuitRequest = false;
 }
 
+platform::ECodePage& GameCodePage() {
+  static platform::ECodePage page = platform::ECodePage::Cp932;
+  return page;
+}
+
 }  // namespace quorin

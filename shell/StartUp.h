@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/FontSource.h"
 #include "shell/CommandLine.h"
 
 namespace quorin {
@@ -23,6 +24,10 @@ std::string FolderName(const std::string& folder);
 // Sets the program-wide start-up values (Globals()) from the command line
 // and the game folder; ExeReadOnly means the game folder is not writable.
 void ApplyStartUpGlobals(const TCommandLine& line, const std::string& gameFolder);
+
+// The code page of the game's texts, chosen at start-up (--encoding, else
+// guessed from the database); the text renderer and the asset lookup use it.
+platform::ECodePage& GameCodePage();
 
 // Exit status of the program.
 inline constexpr int kExitOk = 0;       // normal close, quit request, end of a battle test
