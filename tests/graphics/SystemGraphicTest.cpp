@@ -166,6 +166,30 @@ TEST_F(SystemGraphicTest, WindowFrames) {
   EXPECT_EQ(none.Pixel(0, 0), 0);
 }
 
+TEST_F(SystemGraphicTest, CursorNineSlices) {
+  // Cursor frame 1 (96..127, 0..31) in 8 x 8 pieces of index 150 + column + 4 row.
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col)
+      system.SystemSheet.FillRect(RectOf(96 + 8 * col, 8 * row, 8, 8),
+                                  static_cast<uint8_t>(150 + col + 4 * row));
+  TKireloSheet small(40, 40);
+  system.DrawCursor(small, RectOf(4, 4, 16, 16), 1);  // corners only
+  EXPECT_EQ(small.Pixel(4, 4), 150);
+  EXPECT_EQ(small.Pixel(12, 4), 153);
+  EXPECT_EQ(small.Pixel(4, 12), 162);
+  EXPECT_EQ(small.Pixel(19, 19), 165);
+  TKireloSheet big(40, 40);
+  system.DrawCursor(big, RectOf(0, 0, 24, 24), 1);
+  EXPECT_EQ(big.Pixel(8, 8), 160);   // inner cell from (16, 16)
+  EXPECT_EQ(big.Pixel(8, 0), 152);   // top edge from (16, 0)
+  EXPECT_EQ(big.Pixel(8, 16), 164);  // bottom edge from (16, 24)
+  EXPECT_EQ(big.Pixel(0, 8), 158);   // left edge from (0, 16)
+  EXPECT_EQ(big.Pixel(16, 8), 161);  // right edge from (24, 16)
+  TKireloSheet none(40, 40);
+  system.DrawCursor(none, RectOf(0, 0, 7, 30), 1);
+  EXPECT_EQ(none.Pixel(0, 0), 0);
+}
+
 TEST_F(SystemGraphicTest, TimerBlinksItsColon) {
   struct Case {
     int frames;
