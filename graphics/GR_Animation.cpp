@@ -50,8 +50,15 @@ void TLcfAnimationGraphic::SetImage(const std::string& name) {
   mirrored_.FreeImage();
   if (!animation_) return;
   const char* folder = animation_->LargeCells ? "Battle2" : "Battle";
-  loader_(normal_, name, folder);
-  loader_(mirrored_, name, folder);
+  try {
+    loader_(normal_, name, folder);
+    loader_(mirrored_, name, folder);
+  } catch (...) {
+    imageName_.clear();  // a later call tries the file again
+    normal_.FreeImage();
+    mirrored_.FreeImage();
+    throw;
+  }
   BuildMirror();
 }
 

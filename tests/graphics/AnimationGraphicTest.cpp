@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/GR_Animation.h"
+#include "shell/Errors.h"
 #include "tests/graphics/TilesTestSupport.h"
 
 namespace quorin {
@@ -157,6 +158,30 @@ TEST(AnimationGraphic, CellToneTransparencyAndExtraFlash) {
   // A plain draw afterwards carries no flash.
   g.DrawFrame(board, 160, 120, 0, false);
   EXPECT_EQ(board.Pixel(113, 73), 9 << 11);
+}
+
+TEST(AnimationGraphic, ImageLoadsOnceAndAFailureIsRetried) {
+  TLcfAnimationItem anim;
+  anim.AnimationFile = "strip";
+  anim.LargeCells = 1;
+  int loads = 0;
+  bool fail = true;
+  TLcfAnimationGraphic g;
+  g.SetLoader([&](TKireloSheet& sheet, const std::string&, const char* folder) {
+    EXPECT_STREQ(folder, "Battle2");
+    if (fail) throw EQuorinError("no image");
+    ++loads;
+    sheet.SetSize(640, 128);
+  });
+  EXPECT_THROW(g.Setup(&anim, 0, false), EQuorinError);
+  fail = false;
+  g.Setup(&anim, 0, false);
+  g.Setup(&anim, 1, false);  // same name: not loaded again
+  EXPECT_EQ(loads, 2);       // the normal and the mirrored sheet
+  EXPECT_EQ(g.MirroredSheet().Width(), 640);
+  g.Clear();
+  EXPECT_EQ(g.ImageName(), "");
+  EXPECT_EQ(g.NormalSheet().Width(), 0);
 }
 
 TEST(AnimationGraphic, FrameSoundsSkipOff) {
