@@ -6,6 +6,13 @@
 
 namespace quorin {
 
+EMapNotFoundError::EMapNotFoundError(std::string source, uint64_t offset, int32_t mapID)
+    : ENotFoundError("Map " + std::to_string(mapID) + " not found (tree order of " +
+                     (source.empty() ? std::string("the map tree") : source) + ", byte " +
+                     std::to_string(offset) + ")."),
+      Source_(std::move(source)),
+      Offset_(offset) {}
+
 // ---- start positions -------------------------------------------------------
 
 void TLcfMapStartPosition::DescribeField(TFieldTable& t) {
@@ -91,8 +98,7 @@ void TLcfMapTree::Parse(std::span<const uint8_t> bytes, std::string_view source)
     for (uint32_t i = 0; i < count; ++i) {
       const uint64_t at = reader.Position();
       const int32_t id = reader.ReadVarInt();
-      if (Find(id) == nullptr)
-        reader.FailAt(at, "tree order names map " + std::to_string(id) + ", which is not an entry");
+      if (Find(id) == nullptr) throw EMapNotFoundError(reader.Source(), reader.Origin() + at, id);
       TreeOrder.push_back(id);
     }
     SelectedMap = reader.ReadVarInt();

@@ -18,6 +18,19 @@ namespace quorin {
 inline constexpr const char* kMapTreeFileName = "Quorin_RT.lmt";
 inline constexpr const char* kMapSignature = "LGMWOQBMHR";  // map tree and map files
 
+// A map ID the tree does not hold, met while reading the tree file itself
+// (its tree order); keeps where in the file.
+class EMapNotFoundError : public ENotFoundError {
+ public:
+  EMapNotFoundError(std::string source, uint64_t offset, int32_t mapID);
+  const std::string& Source() const { return Source_; }
+  uint64_t Offset() const { return Offset_; }
+
+ private:
+  std::string Source_;
+  uint64_t Offset_;
+};
+
 // Where a new game starts (index 0) and where vehicles 1 to 3 stand (1..3).
 class TLcfMapStartPosition : public TCatalogBaseItem {
  public:

@@ -101,7 +101,6 @@ TEST(MapTree, BadFilesRaiseAndLeaveTheTreeEmpty) {
     TBytes bytes;
   } cases[] = {
       {"wrong signature", TBytesOf().Text("LGMWOQBMHX").Int(0).Int(0).Int(0).End()},
-      {"order names no entry", TBytesOf().Text("LGMWOQBMHR").Int(0).Int(1).Int(5).Int(0).End()},
       {"order count beyond the data", TBytesOf().Text("LGMWOQBMHR").Int(0).Int(0x7FFFFFFF).End()},
       {"entry count beyond the data", TBytesOf().Text("LGMWOQBMHR").Int(0x0FFFFFFF).End()},
       {"cut before the start record", TBytes(good.begin(), good.end() - 3)},
@@ -115,7 +114,18 @@ TEST(MapTree, BadFilesRaiseAndLeaveTheTreeEmpty) {
     EXPECT_EQ(tree.Count(), 0u) << c.what;
     EXPECT_TRUE(tree.TreeOrder.empty()) << c.what;
   }
+  // A tree order naming a map that is no entry: the map-not-found error, with
+  // the place in the file.
   TLcfMapTree tree;
+  FillSampleTree(tree);
+  try {
+    tree.Parse(TBytesOf().Text("LGMWOQBMHR").Int(0).Int(1).Int(5).Int(0).End(), "Quorin_RT.lmt");
+    FAIL();
+  } catch (const EMapNotFoundError& e) {
+    EXPECT_EQ(e.Offset(), 13u);
+    EXPECT_EQ(std::string(e.what()), "Map 5 not found (tree order of Quorin_RT.lmt, byte 13).");
+  }
+  EXPECT_EQ(tree.Count(), 0u);
   try {
     tree.Parse(TBytesOf().Text("LGMWOQBMHX"));
     FAIL();

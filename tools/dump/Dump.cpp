@@ -418,6 +418,8 @@ std::string Problem(const std::string& path, Load load) {
     return {};
   } catch (const EReadError& e) {
     return path + ": byte " + std::to_string(e.Offset()) + ": " + e.Reason();
+  } catch (const EMapNotFoundError& e) {
+    return path + ": byte " + std::to_string(e.Offset()) + ": " + e.what();
   } catch (const EFileOpenError&) {
     return path + ": cannot be opened";
   } catch (const std::exception& e) {
