@@ -30,7 +30,7 @@ int RiverX(int y) { return 42 + static_cast<int>(std::lround(2.5 * std::sin(y / 
 
 class TWorldBuilder {
  public:
-  TWorldBuilder() : shaper_(kWidth, kHeight), upper_(kWidth * kHeight, Upper(kUpperNone)) {}
+  TWorldBuilder() : shaper_(kWidth, kHeight, /*loopX=*/true, /*loopY=*/true), upper_(kWidth * kHeight, Upper(kUpperNone)) {}
 
   TDemoMap Build() {
     Terrain();
