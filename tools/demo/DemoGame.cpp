@@ -183,7 +183,7 @@ void AddParty(fixture::TGameBuilder& b) {
 void AddWorld(fixture::TGameBuilder& b, const TDemoMap& world) {
   // The world wraps round in both directions, as world maps do.
   fixture::TMapBuilder& m =
-      b.Map(1, world.Width, world.Height).Name("Lantern Shore").ChipSet(1).Scroll(TLcfMap::kScrollBoth);
+      b.Map(1, world.Width, world.Height).Name("Lantern Shore").ChipSet(1).Scroll(kScrollBoth);
   m.Music("Village");
   for (int y = 0; y < world.Height; ++y)
     for (int x = 0; x < world.Width; ++x) {
