@@ -324,9 +324,16 @@ void TMidiPlayer::DispatchStep() {
   tickRemainder_ = static_cast<uint32_t>(a % effectiveTempo_);
   while ((fadingIn_ || fadingOut_) && now >= lastVolumeTime_ + 100) ApplyVolume();
 
+  bool wrapped = false;
   for (;;) {
     if (eventIndex_ >= song_.Events.size()) {
       if (song_.LoopTick >= song_.EndTick) break;
+      // A loop point whose events all lie at the end tick would be sent
+      // again and again without time passing: such a song plays once. And
+      // one step wraps at most once, so a step always ends.
+      if (song_.Events[song_.LoopIndex].Tick >= song_.EndTick) break;
+      if (wrapped) break;
+      wrapped = true;
       eventIndex_ = song_.LoopIndex;
       looped_ = true;
       currentTick_ = song_.Events[eventIndex_].Tick;

@@ -150,6 +150,19 @@ TEST_F(MidiPlayTest, MarkerAsLastEventPlaysOnce) {
   EXPECT_EQ(out_.Entries().size(), sent);
 }
 
+TEST_F(MidiPlayTest, EventsAllAtTheEndTickPlayOnce) {
+  // No marker, loop index 0, but its tick is the end tick: wrapping would
+  // resend the same events for ever without time passing.
+  Open(480, {TTrack{}.Event(768, {0xE9, 0x2B, 0x10})});
+  player_.Play();
+  RunUntil(kStart + 3000);
+  int bends = 0;
+  for (const auto& e : out_.Entries()) bends += (e.Short & 0xFF) == 0xE9;
+  EXPECT_EQ(bends, 1);
+  EXPECT_TRUE(player_.Looped());
+  EXPECT_TRUE(player_.Playing());
+}
+
 TEST_F(MidiPlayTest, VolumeFadeAndBalanceScaleControllers) {
   Open(480, {TTrack{}
                  .Event(0, {0x90, 60, 100})
