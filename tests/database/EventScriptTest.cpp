@@ -87,6 +87,18 @@ TEST(EventPage, ScriptRoundTripThroughThePage) {
   EXPECT_EQ(back.Encode(), bytes);
 }
 
+TEST(EventPage, AssignCopiesEditedCommands) {
+  TLcfEventPageItem source;
+  source.Commands.Lines().insert(source.Commands.Lines().begin(),
+                                 TLcfEventScriptLine(11410, 0, "", {30}));
+  TLcfEventPageItem copy;
+  copy.Assign(source);
+  EXPECT_EQ(copy.Commands, source.Commands);
+  TLcfEventScriptList list;
+  list.CopyFrom(source.Commands);
+  EXPECT_EQ(list, source.Commands);
+}
+
 TEST(EventPage, ScriptWithoutTerminatorGetsOne) {
   // A common event whose script is one line (code 10, no terminator).
   TLcfCommonEventItem ev;
