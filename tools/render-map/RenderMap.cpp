@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "database/DataBase.h"
+#include "graphics/GR_MapAssets.h"
 #include "graphics/KireloPng.h"
 #include "shell/AssetLookup.h"
 #include "shell/ProgramGlobals.h"
@@ -51,14 +52,14 @@ void RenderMapFile(const std::string& gameFolder, int mapID, const std::string& 
   InvalidateAssetCache();
   TLcfDataBase db;
   db.LoadFile(GameFilePath(std::string(kDataBaseFileName)));
+  TLcfChipSetGraphic chips;
+  TLcfCharSetGraphic chars;
+  TMapGraphicAssets assets(db.ChipSet, chips, chars);
   TLcfMap map;
-  map.LoadMap(mapID);
+  assets.LoadMap(map, mapID);
   if (map.Width > kMaxRenderSide / kTile || map.Height > kMaxRenderSide / kTile) {
     throw EQuorinError("Map " + std::to_string(mapID) + " is too large to render");
   }
-  TLcfChipSetGraphic chips;
-  chips.SetChipSet(&db.ChipSet.ByID(map.ChipSetID));
-  TLcfCharSetGraphic chars;
   TKireloBoard board(map.Width * kTile, map.Height * kTile);
   RenderMap(board, map, chips, chars, frame);
 
