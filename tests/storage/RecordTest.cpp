@@ -190,6 +190,7 @@ TEST(Record, HostileRecordsRaiseReadErrors) {
       {10, 0x84, 0x00, 1, 2},                  // buffer runs past the end
       {12, 0x8F, 0xFF, 0xFF, 0xFF, 0x70, 0},   // skip far beyond the end
       {1, 0x81},                               // length cut off
+      {1, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0}, // integer chunk longer than the data
   };
   for (const auto& data : cases) {
     TSample s;
