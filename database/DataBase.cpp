@@ -44,7 +44,9 @@ void TLcfDataBase::Reset() {
   Stamp = TFileStamp{};
 }
 
-void TLcfDataBase::LoadDatabase() { LoadFile(Globals().ProgramFolder + std::string(kDataBaseFileName)); }
+void TLcfDataBase::LoadDatabase() {
+  LoadFile(Globals().ProgramFolder + std::string(kDataBaseFileName));
+}
 
 void TLcfDataBase::LoadFile(const std::string& path) {
   const TBytes bytes = ReadFileBytes(path);
@@ -78,9 +80,9 @@ void TLcfDataBase::ParseDatabase(TReader& reader) {
           s->Record->LoadFromStream(reader);
       } catch (const EReadError& e) {
         // Name the section, so a broken file points at the list to look at.
-        throw EReadError(e.Source(), e.Offset(),
-                         e.Reason() + " (in section " + std::to_string(s->ID) + ", " + s->Name +
-                             ")");
+        throw EReadError(
+            e.Source(), e.Offset(),
+            e.Reason() + " (in section " + std::to_string(s->ID) + ", " + s->Name + ")");
       }
     }
     reader.Seek(position + length);
@@ -107,7 +109,9 @@ TBytes TLcfDataBase::Encode() {
   return writer.Take();
 }
 
-void TLcfDataBase::SaveFile(const std::string& path) { WriteFileBytes(path, Encode()); }
+void TLcfDataBase::SaveFile(const std::string& path) {
+  WriteFileBytes(path, Encode());
+}
 
 const TLcfDataBase::TSection* TLcfDataBase::FindSection(int32_t id) const {
   for (const TSection& s : Sections_)

@@ -59,8 +59,8 @@ class TLcfDataBase {
   };
 
   // Section objects, in creation order.
-  TLcfPlayer Player;        // actors
-  TLcfJob Job;              // classes
+  TLcfPlayer Player;  // actors
+  TLcfJob Job;        // classes
   TLcfSkill Skill;
   TLcfItem Item;
   TLcfMonster Monster;      // enemies

@@ -21,8 +21,8 @@ class TLcfMusic : public TCatalogBaseItem {
   TLcfMusic() { Clear(); }
   void DescribeField(TFieldTable& t) override;
   bool operator==(const TLcfMusic& o) const {
-    return FileName == o.FileName && FadeIn == o.FadeIn && Volume == o.Volume &&
-           Tempo == o.Tempo && Balance == o.Balance;
+    return FileName == o.FileName && FadeIn == o.FadeIn && Volume == o.Volume && Tempo == o.Tempo &&
+           Balance == o.Balance;
   }
 };
 
@@ -36,8 +36,7 @@ class TLcfSound : public TCatalogBaseItem {
   TLcfSound() { Clear(); }
   void DescribeField(TFieldTable& t) override;
   bool operator==(const TLcfSound& o) const {
-    return FileName == o.FileName && Volume == o.Volume && Tempo == o.Tempo &&
-           Balance == o.Balance;
+    return FileName == o.FileName && Volume == o.Volume && Tempo == o.Tempo && Balance == o.Balance;
   }
 };
 

@@ -59,8 +59,12 @@ void TLcfSystem::SaveToStream(TWriter& writer) {
   TCatalogBaseItem::SaveToStream(writer);
 }
 
-uint16_t TLcfSystem::StartPartyAt(int64_t i) const { return LittleU16At(StartParty, i); }
-uint16_t TLcfSystem::MenuCommandAt(int64_t i) const { return LittleU16At(MenuCommands, i); }
+uint16_t TLcfSystem::StartPartyAt(int64_t i) const {
+  return LittleU16At(StartParty, i);
+}
+uint16_t TLcfSystem::MenuCommandAt(int64_t i) const {
+  return LittleU16At(MenuCommands, i);
+}
 
 size_t TLcfSystem::StartPartyCount() const {
   if (StartPartySize <= 0) return 0;
@@ -99,10 +103,10 @@ TLcfSound& TLcfSystem::SoundAt(size_t slot) {
 }
 
 const TLcfSound& TLcfSystem::SoundAt(size_t slot) const {
-  const TLcfSound* list[kSoundCount] = {
-      &CursorSound,      &DecisionSound,     &CancelSound,       &BuzzerSound,
-      &BattleStartSound, &EscapeSound,       &EnemyAttackSound,  &EnemyDamagedSound,
-      &ActorDamagedSound, &DodgeSound,       &EnemyDeathSound,   &ItemUseSound};
+  const TLcfSound* list[kSoundCount] = {&CursorSound,      &DecisionSound,     &CancelSound,
+                                        &BuzzerSound,      &BattleStartSound,  &EscapeSound,
+                                        &EnemyAttackSound, &EnemyDamagedSound, &ActorDamagedSound,
+                                        &DodgeSound,       &EnemyDeathSound,   &ItemUseSound};
   if (slot < 1 || slot > kSoundCount) throw std::out_of_range("system sound slot");
   return *list[slot - 1];
 }

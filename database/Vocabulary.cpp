@@ -27,9 +27,9 @@ void TLcfVocabulary::DescribeField(TFieldTable& t) {
   const int32_t shopStart[3] = {41, 54, 67};
   for (size_t s = 0; s < 3; ++s) {
     TLcfVocabularyShop& shop = Shops[s];
-    std::string* texts[11] = {&shop.Greeting,   &shop.Regreeting,        &shop.BuyChoice,
-                              &shop.SellChoice, &shop.LeaveChoice,       &shop.BuyPrompt,
-                              &shop.BuyQuantityPrompt, &shop.BoughtText, &shop.SellPrompt,
+    std::string* texts[11] = {&shop.Greeting,           &shop.Regreeting,  &shop.BuyChoice,
+                              &shop.SellChoice,         &shop.LeaveChoice, &shop.BuyPrompt,
+                              &shop.BuyQuantityPrompt,  &shop.BoughtText,  &shop.SellPrompt,
                               &shop.SellQuantityPrompt, &shop.SoldText};
     for (int32_t k = 0; k < 11; ++k) Text(t, shopStart[s] + k, *texts[k]);
   }

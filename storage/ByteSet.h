@@ -22,7 +22,8 @@ inline uint32_t LittleU32At(std::span<const uint8_t> bytes, int64_t index) {
   if (index < 0 || static_cast<uint64_t>(index) >= bytes.size() / 4) return 0;
   const size_t at = static_cast<size_t>(index) * 4;
   return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
+         (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
 // Sets entry i, growing the buffer with zeros when needed.

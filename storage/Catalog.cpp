@@ -45,23 +45,41 @@ void SortRows(std::vector<TCatalogVarData>& rows) {
 
 void StoreInt(void* p, EStorage storage, uint32_t v) {
   switch (storage) {
-    case EStorage::I8: *static_cast<int8_t*>(p) = static_cast<int8_t>(v); break;
-    case EStorage::U8: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v); break;
-    case EStorage::I16: *static_cast<int16_t*>(p) = static_cast<int16_t>(v); break;
-    case EStorage::U16: *static_cast<uint16_t*>(p) = static_cast<uint16_t>(v); break;
-    case EStorage::I32: *static_cast<int32_t*>(p) = static_cast<int32_t>(v); break;
-    case EStorage::U32: *static_cast<uint32_t*>(p) = v; break;
+    case EStorage::I8:
+      *static_cast<int8_t*>(p) = static_cast<int8_t>(v);
+      break;
+    case EStorage::U8:
+      *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v);
+      break;
+    case EStorage::I16:
+      *static_cast<int16_t*>(p) = static_cast<int16_t>(v);
+      break;
+    case EStorage::U16:
+      *static_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
+      break;
+    case EStorage::I32:
+      *static_cast<int32_t*>(p) = static_cast<int32_t>(v);
+      break;
+    case EStorage::U32:
+      *static_cast<uint32_t*>(p) = v;
+      break;
   }
 }
 
 int32_t LoadInt(const void* p, EStorage storage) {
   switch (storage) {
-    case EStorage::I8: return *static_cast<const int8_t*>(p);
-    case EStorage::U8: return *static_cast<const uint8_t*>(p);
-    case EStorage::I16: return *static_cast<const int16_t*>(p);
-    case EStorage::U16: return *static_cast<const uint16_t*>(p);
-    case EStorage::I32: return *static_cast<const int32_t*>(p);
-    case EStorage::U32: return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
+    case EStorage::I8:
+      return *static_cast<const int8_t*>(p);
+    case EStorage::U8:
+      return *static_cast<const uint8_t*>(p);
+    case EStorage::I16:
+      return *static_cast<const int16_t*>(p);
+    case EStorage::U16:
+      return *static_cast<const uint16_t*>(p);
+    case EStorage::I32:
+      return *static_cast<const int32_t*>(p);
+    case EStorage::U32:
+      return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
   }
   return 0;
 }
@@ -69,10 +87,13 @@ int32_t LoadInt(const void* p, EStorage storage) {
 size_t ElementSize(EStorage storage) {
   switch (storage) {
     case EStorage::I8:
-    case EStorage::U8: return 1;
+    case EStorage::U8:
+      return 1;
     case EStorage::I16:
-    case EStorage::U16: return 2;
-    default: return 4;
+    case EStorage::U16:
+      return 2;
+    default:
+      return 4;
   }
 }
 
@@ -311,7 +332,8 @@ void TCatalogBaseItem::ReadRow(const TCatalogVarData& row, TReader& reader, uint
       } else {
         auto* out = static_cast<uint32_t*>(row.Pointer);
         for (size_t i = 0; i < length / 4; ++i)
-          out[i] = static_cast<uint32_t>(bytes[4 * i]) | (static_cast<uint32_t>(bytes[4 * i + 1]) << 8) |
+          out[i] = static_cast<uint32_t>(bytes[4 * i]) |
+                   (static_cast<uint32_t>(bytes[4 * i + 1]) << 8) |
                    (static_cast<uint32_t>(bytes[4 * i + 2]) << 16) |
                    (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
       }

@@ -110,13 +110,12 @@ class TFieldTable {
   bool Reading() const { return Mode_ == EMode::Read; }
 
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void Integer(int32_t chunk, T& member, int32_t clear) {
+  requires(!std::same_as<T, bool>) void Integer(int32_t chunk, T& member, int32_t clear) {
     Integer(chunk, member, clear, clear);
   }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  void Integer(int32_t chunk, T& member, int32_t clear, int32_t omit) {
+  requires(!std::same_as<T, bool>) void Integer(int32_t chunk, T& member, int32_t clear,
+                                                int32_t omit) {
     if (Mode_ == EMode::Clear) {
       member = static_cast<T>(clear);
       return;
@@ -142,13 +141,13 @@ class TFieldTable {
   // Fixed-size chunks, read only when the length matches. Multi-byte elements
   // are little-endian in the file.
   template <class T>
-    requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> || std::same_as<T, uint32_t>)
-  void Fixed(int32_t chunk, T& member, T clear) {
+  requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
+           std::same_as<T, uint32_t>) void Fixed(int32_t chunk, T& member, T clear) {
     FixedArray(chunk, &member, 1, clear);
   }
   template <class T, size_t N>
-    requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> || std::same_as<T, uint32_t>)
-  void Fixed(int32_t chunk, std::array<T, N>& member, T fill) {
+  requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
+           std::same_as<T, uint32_t>) void Fixed(int32_t chunk, std::array<T, N>& member, T fill) {
     FixedArray(chunk, member.data(), N, fill);
   }
 

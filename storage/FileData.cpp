@@ -17,8 +17,7 @@ TBytes ReadFileBytes(const std::string& path) {
   if (size < 0) throw EFileOpenError(path);
   in.seekg(0, std::ios::beg);
   TBytes bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw EFileOpenError(path);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EFileOpenError(path);
   return bytes;
 }
 
@@ -36,7 +35,8 @@ TFileStamp FileStampOf(const std::string& path) {
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw EFileOpenError(path);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw EFileOpenError(path);
 }
 

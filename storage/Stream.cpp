@@ -58,7 +58,9 @@ uint32_t TReader::ReadCount(uint32_t minBytes) {
   return n;
 }
 
-void TReader::Fail(std::string_view what) const { FailAt(Pos_, what); }
+void TReader::Fail(std::string_view what) const {
+  FailAt(Pos_, what);
+}
 
 void TReader::FailAt(uint64_t position, std::string_view what) const {
   throw EReadError(Source_, Origin_ + position, std::string(what));

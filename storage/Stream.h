@@ -118,9 +118,7 @@ class TWriter {
   void WriteBytes(std::span<const uint8_t> bytes) {
     Data_.insert(Data_.end(), bytes.begin(), bytes.end());
   }
-  void WriteBytes(std::string_view bytes) {
-    Data_.insert(Data_.end(), bytes.begin(), bytes.end());
-  }
+  void WriteBytes(std::string_view bytes) { Data_.insert(Data_.end(), bytes.begin(), bytes.end()); }
   void WriteCountedString(std::string_view s);
   uint64_t Position() const { return Data_.size(); }
   const TBytes& Data() const { return Data_; }
@@ -132,11 +130,17 @@ class TWriter {
 };
 
 // Integer stream helpers under the names the file formats use.
-inline uint32_t ReadVarInt(TReader& r) { return r.ReadVarUInt(); }
+inline uint32_t ReadVarInt(TReader& r) {
+  return r.ReadVarUInt();
+}
 inline void WriteVarInt(TWriter& w, uint32_t value, bool withCount = false) {
   w.WriteVarInt(value, withCount);
 }
-inline std::string ReadCountedString(TReader& r) { return r.ReadCountedString(); }
-inline void WriteCountedString(TWriter& w, std::string_view s) { w.WriteCountedString(s); }
+inline std::string ReadCountedString(TReader& r) {
+  return r.ReadCountedString();
+}
+inline void WriteCountedString(TWriter& w, std::string_view s) {
+  w.WriteCountedString(s);
+}
 
 }  // namespace quorin

@@ -15,9 +15,10 @@ TEST(EventScript, EncodesLinesExactly) {
   list.Add(TLcfEventScriptLine(10220, 1, "", {3, -1, 128}));
   list.Add(TLcfEventScriptLine());
   const TBytes expected = {
-      0xCE, 0x7E, 0, 4, 0x82, 0xa0, 0x82, 0xa2, 0,  // 10110 = 78 * 128 + 126
-      0xCF, 0x6C, 1, 0, 3, 3, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x81, 0x00,  // 10220 = 79 * 128 + 108
-      0, 0, 0, 0,
+      0xCE, 0x7E, 0,    4,    0x82, 0xa0, 0x82, 0xa2, 0,  // 10110 = 78 * 128 + 126
+      0xCF, 0x6C, 1,    0,    3,    3,    0x8F, 0xFF, 0xFF,
+      0xFF, 0x7F, 0x81, 0x00,  // 10220 = 79 * 128 + 108
+      0,    0,    0,    0,
   };
   EXPECT_EQ(list.Encode(), expected);
   TLcfEventScriptList back;
@@ -41,10 +42,10 @@ TEST(EventScript, ParamAccessOutsideTheLine) {
 
 TEST(EventScript, ListsCutInsideALineAreReadErrors) {
   const TBytes cases[] = {
-      {0x81},                                     // code cut off
-      {1, 0},                                     // no text
-      {1, 0, 5, 'a'},                             // text runs past the end
-      {1, 0, 0, 3, 1, 2},                         // two of three parameters
+      {0x81},                                      // code cut off
+      {1, 0},                                      // no text
+      {1, 0, 5, 'a'},                              // text runs past the end
+      {1, 0, 0, 3, 1, 2},                          // two of three parameters
       {1, 0, 0, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 1},  // 4 billion parameters
   };
   for (const auto& data : cases) {
@@ -147,17 +148,14 @@ TEST(EventPage, EventHasOnePageAfterClear) {
 TEST(MoveRoute, RoundTripOfEveryCommandShape) {
   TLcfMoveRoute route;
   route.Items = {
-      {1, 0, "", 0, 0, 0},
-      {32, 300, "", 0, 0, 0},
-      {34, 5, "\x8e\xe5\x90\x6c", 0, 0, 0},
-      {35, 0, "Step", 80, 100, 50},
-      {33, -1, "", 0, 0, 0},
+      {1, 0, "", 0, 0, 0},          {32, 300, "", 0, 0, 0}, {34, 5, "\x8e\xe5\x90\x6c", 0, 0, 0},
+      {35, 0, "Step", 80, 100, 50}, {33, -1, "", 0, 0, 0},
   };
   route.RouteRepeat = 0;
   const TBytes bytes = route.Encode();
   EXPECT_EQ(route.RouteData,
-            (TBytes{1, 32, 0x82, 0x2C, 34, 4, 0x8e, 0xe5, 0x90, 0x6c, 5, 35, 4, 'S', 't', 'e',
-                    'p', 0x50, 0x64, 0x32, 33, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}));
+            (TBytes{1,   32,  0x82, 0x2C, 34,   4,    0x8e, 0xe5, 0x90, 0x6c, 5,    35,   4,
+                    'S', 't', 'e',  'p',  0x50, 0x64, 0x32, 33,   0x8F, 0xFF, 0xFF, 0xFF, 0x7F}));
   EXPECT_EQ(route.RouteSize, 26);
   TLcfMoveRoute back;
   back.Decode(bytes);

@@ -74,7 +74,7 @@ TEST(System, TransitionChunkOfWrongLengthIsSkipped) {
 
 TEST(Vocabulary, TextsAreWrittenEvenWhenEmpty) {
   TLcfVocabulary v;
-  v.Shops[1].SoldText = "Thanks";  // style 2, k = 10: chunk 64
+  v.Shops[1].SoldText = "Thanks";    // style 2, k = 10: chunk 64
   v.Inns[1].InnCancelChoice = "No";  // style 2, k = 4: chunk 89
   const TBytes bytes = v.Encode();
   TLcfVocabulary back;

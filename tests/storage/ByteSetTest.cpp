@@ -14,9 +14,9 @@ TEST(ByteSet, IdInsideOnlyUpToTheSmallerOfCountAndLength) {
     bool Contains;
   };
   const TCase cases[] = {
-      {4, 1, true, true},   {4, 2, true, false},  {4, 4, true, true},
-      {4, 5, false, false},  // beyond the buffer
-      {3, 4, false, false},  // beyond the count chunk
+      {4, 1, true, true},   {4, 2, true, false},   {4, 4, true, true},
+      {4, 5, false, false},                        // beyond the buffer
+      {3, 4, false, false},                        // beyond the count chunk
       {9, 4, true, true},   {9, 5, false, false},  // count larger than the buffer
       {4, 0, false, false}, {4, -3, false, false}, {-1, 1, false, false},
   };

@@ -94,10 +94,10 @@ TEST(Catalog, UnorderedAndRepeatedIdsAreSortedLastWins) {
 
 TEST(Catalog, HostileCatalogsFailQuicklyAndLeaveTheListEmpty) {
   const TBytes cases[] = {
-      {0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0},  // four billion items in 2 bytes
-      {3, 1, 0, 2, 0},                       // count 3, two items
+      {0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0},             // four billion items in 2 bytes
+      {3, 1, 0, 2, 0},                                  // count 3, two items
       {1, 1, 1, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},  // item text of 4 GB
-      {1, 1, 2, 1},                                   // item cut inside a chunk
+      {1, 1, 2, 1},                                     // item cut inside a chunk
   };
   for (const auto& data : cases) {
     TThings list;

@@ -39,8 +39,8 @@ class TSample : public TCatalogBaseItem {
 };
 
 // Only the chunks that cannot be left out: fixed, buffer and always-written text.
-const TBytes kDefaultTail = {5, 5, '(', 'O', 'F', 'F', ')', 7, 1, 5, 8, 3, 9, 9, 9,
-                             9, 2, 0, 0, 10, 2, 1, 0};
+const TBytes kDefaultTail = {5, 5, '(', 'O', 'F', 'F', ')', 7,  1, 5, 8, 3,
+                             9, 9, 9,   9,   2,   0,   0,   10, 2, 1, 0};
 
 TEST(Record, ClearComesFromTheTable) {
   TSample s;
@@ -140,16 +140,16 @@ TEST(Record, FixedChunkIsLittleEndian) {
 
 TEST(Record, UnknownAndWrongLengthChunksAreSkipped) {
   TBytes data = {
-      1, 1, 42,                // Count = 42
-      3, 3, 0x05, 0xEE, 0xEE,  // integer chunk longer than its number: 5, rest skipped
-      4, 2, 'h', 'i',          // Name
-      6, 2, 0, 0,              // boolean of length 2: skipped, keeps true
-      7, 2, 1, 2,              // one-byte fixed chunk of length 2: skipped, keeps 5
-      8, 3, 4, 5, 6,           // Triple
-      12, 3, 1, 2, 3,          // unknown chunk
-      0x83, 0x74, 2, 0xAA, 0xBB,  // unknown chunk 500
-      9, 1, 0x7F,                 // two-byte fixed chunk of length 1: skipped
-      11, 4, 0, 0, 0, 0,          // double of length 4: skipped
+      1,    1,    42,                   // Count = 42
+      3,    3,    0x05, 0xEE, 0xEE,     // integer chunk longer than its number: 5, rest skipped
+      4,    2,    'h',  'i',            // Name
+      6,    2,    0,    0,              // boolean of length 2: skipped, keeps true
+      7,    2,    1,    2,              // one-byte fixed chunk of length 2: skipped, keeps 5
+      8,    3,    4,    5,    6,        // Triple
+      12,   3,    1,    2,    3,        // unknown chunk
+      0x83, 0x74, 2,    0xAA, 0xBB,     // unknown chunk 500
+      9,    1,    0x7F,                 // two-byte fixed chunk of length 1: skipped
+      11,   4,    0,    0,    0,    0,  // double of length 4: skipped
       0,
       0x55,  // after the end marker: not part of the record
   };
@@ -184,13 +184,13 @@ TEST(Record, IntegerThatDoesNotEndInItsChunkKeepsItsDefault) {
 
 TEST(Record, HostileRecordsRaiseReadErrors) {
   const TBytes cases[] = {
-      {},                                      // no end marker
-      {1, 1, 5},                               // ends after a chunk
-      {4, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},  // text length 4 GB
-      {10, 0x84, 0x00, 1, 2},                  // buffer runs past the end
-      {12, 0x8F, 0xFF, 0xFF, 0xFF, 0x70, 0},   // skip far beyond the end
-      {1, 0x81},                               // length cut off
-      {1, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0}, // integer chunk longer than the data
+      {},                                       // no end marker
+      {1, 1, 5},                                // ends after a chunk
+      {4, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},   // text length 4 GB
+      {10, 0x84, 0x00, 1, 2},                   // buffer runs past the end
+      {12, 0x8F, 0xFF, 0xFF, 0xFF, 0x70, 0},    // skip far beyond the end
+      {1, 0x81},                                // length cut off
+      {1, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0},  // integer chunk longer than the data
   };
   for (const auto& data : cases) {
     TSample s;
