@@ -1,0 +1,70 @@
+#pragma once
+// The save data holder: creates every run-time state object once and resets
+// them all for a new game. The save file's sections follow the order of the
+// members below (header 100, system 101, screen 102, pictures 103, hero 104,
+// vehicles 105..107, actors 108, party 109, teleport list 110, map 111,
+// panorama 112, map interpreter 113, common events 114).
+//
+// Objects that other parts of the world add later (hero, vehicles, teleport
+// list, map state, panorama, interpreters, common events, monster group) get
+// a member here and a line in ResetAll at their place in the order.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "battlers/LGD_Player.h"
+#include "effects/LGD_Picture.h"
+#include "effects/LGD_Screen.h"
+#include "storage/Catalog.h"
+#include "world/PartyInfo.h"
+#include "world/System.h"
+
+namespace quorin {
+
+// The header of a save slot, shown by the load and save screens.
+class TLcfgSaveHeader : public TCatalogBaseItem {
+ public:
+  double SavedAt = 0;  // days since 30 December 1899; 0: no save
+  std::string LeaderName;
+  int32_t LeaderLevel = 0;
+  int32_t LeaderHP = 0;
+  std::array<std::string, 4> FaceNames;
+  std::array<int32_t, 4> FaceIndexes{};
+
+  TLcfgSaveHeader() { Clear(); }
+  void DescribeField(TFieldTable& t) override;
+  // Members 0..3; empty text and 0 for other positions.
+  std::string FaceName(int position) const;
+  int32_t FaceIndex(int position) const;
+  // Fills the leader and face fields from the party (time left to the caller).
+  void FillFromParty(const TLcfgPartyInfo& party);
+};
+
+class TLcfgSaveData {
+ public:
+  // Creates every run-time object; the database should be loaded (the actors
+  // and the start party come from it).
+  TLcfgSaveData();
+  ~TLcfgSaveData();
+  TLcfgSaveData(const TLcfgSaveData&) = delete;
+  TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
+
+  // Every run-time object to its new-game state, in save-file order.
+  void ResetAll();
+
+  TLcfgSaveHeader Header;
+  TLcfgSystem System;
+  TLcfgScreen Screen;
+  TLcfgPicture Pictures;
+  // 104..107: hero and vehicles (not built yet).
+  TLcfgPlayer Players;
+  TLcfgPartyInfo PartyInfo;
+  // 110..114 and the battle-only objects (not built yet).
+};
+
+// The program-wide holder, created (and reset) at its first use. A holder
+// constructed while none is current becomes the program-wide one for its
+// lifetime.
+TLcfgSaveData& SaveData();
+
+}  // namespace quorin

@@ -1,0 +1,10 @@
+#include "world/GameServices.h"
+
+namespace quorin {
+
+TGameServices& GameServices() {
+  static TGameServices instance;
+  return instance;
+}
+
+}  // namespace quorin

@@ -1,0 +1,10 @@
+#include "world/WorldLinks.h"
+
+namespace quorin {
+
+TWorldLinks& WorldLinks() {
+  static TWorldLinks instance;
+  return instance;
+}
+
+}  // namespace quorin
