@@ -121,11 +121,34 @@ class TFreeTypeFontSource final : public IFontSource {
       if (!fromLatin_.Convert(in, 1, out, sizeof out, len) || len != 4) return;
       const uint32_t unicode =
           (uint32_t{out[0]} << 24) | (uint32_t{out[1]} << 16) | (uint32_t{out[2]} << 8) | out[3];
-      if (unicode > 0xFF) return;  // the ISO 8859-1 face has nothing else
       face = latin_.get();
-      fontCode = unicode;
+      fontCode = LatinStandIn(unicode);
+      if (fontCode > 0xFF) return;  // the ISO 8859-1 face has nothing else
     }
     Paint(face, fontCode, mask);
+  }
+
+  // Windows-1252 punctuation outside ISO 8859-1 drawn with its plain
+  // counterpart: curly quotes as straight ones, dashes as hyphens, the
+  // bullet as the middle dot.
+  static uint32_t LatinStandIn(uint32_t unicode) {
+    switch (unicode) {
+      case 0x2018:
+      case 0x2019:
+      case 0x201A:
+        return '\'';
+      case 0x201C:
+      case 0x201D:
+      case 0x201E:
+        return '"';
+      case 0x2013:
+      case 0x2014:
+        return '-';
+      case 0x2022:
+        return 0xB7;
+      default:
+        return unicode;
+    }
   }
 
   static void Paint(FT_Face face, uint32_t fontCode, TGlyphMask& mask) {

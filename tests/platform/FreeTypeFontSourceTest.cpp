@@ -27,6 +27,11 @@ TEST(FreeTypeFontSource, RendersLatinAndShiftJisText) {
     EXPECT_EQ(InkCount(glyph, 6, 12), 0) << int(c);
   }
   EXPECT_EQ(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, ' '), 0, 12), 0);
+  // Curly quotes of Windows-1252 look like the straight ones; the euro sign
+  // has no glyph in the ISO 8859-1 face.
+  EXPECT_EQ(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, 0x94).Ink,
+            fonts->Glyph(EFontFace::First, ECodePage::Windows1252, '"').Ink);
+  EXPECT_EQ(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, 0x80), 0, 12), 0);
 
   // "あ" (0x82 0xA0) and "漢" (0x8A 0xBF): full-width, both halves inked.
   for (uint16_t code : {uint16_t{0x82A0}, uint16_t{0x8ABF}}) {
