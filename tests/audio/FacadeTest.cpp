@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "audio/AudioSonvira.h"
 #include "audio/Sonvira.h"
 #include "platform/AudioSystem.h"
@@ -137,6 +141,63 @@ TEST_F(FacadeTest, WaveMusicPositionInSeconds) {
   audio_.SetMusicTempo(200);
   Run(1000);
   EXPECT_EQ(audio_.MusicPosition(), 0);  // 3.5 s into a 3 s loop
+}
+
+// A device whose own thread keeps rendering, as a sound card's does.
+class TThreadedOutput final : public platform::IAudioOutput {
+ public:
+  ~TThreadedOutput() override { Stop(); }
+  int SampleRate() const override { return 44100; }
+  bool IsRealtime() const override { return true; }
+  void Start(platform::IAudioRenderer& renderer) override {
+    running_ = true;
+    thread_ = std::thread([this, &renderer] {
+      std::vector<float> block(256 * 2);
+      while (running_) {
+        renderer.Render(block.data(), 256);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    });
+  }
+  void Stop() override {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+};
+
+TEST(FacadeThreadTest, MainThreadCallsWhileTheDeviceRenders) {
+  TTempFolder folder;
+  platform::TAudioSystem system;
+  system.OpenOutput = [] { return std::make_unique<TThreadedOutput>(); };
+  system.OpenSynth = [](int) { return std::make_unique<platform::TRecordingMidiOutput>(); };
+  TAudioSonvira audio(std::move(system));
+  ASSERT_TRUE(audio.InitWave());
+  ASSERT_TRUE(audio.InitMidi());
+  const std::string song = folder.Write("song.mid", ShortSong());
+  const std::string beep = folder.Write("beep.wav", Beep());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool looped = false;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(audio.PlayMusic(song));
+    while (!looped && std::chrono::steady_clock::now() < deadline) {
+      audio.SetMusicVolume(round * 40);
+      audio.SetMusicBalance(30);
+      audio.FadeOutMusic(1000);
+      audio.FadeInMusic(500);
+      audio.PlaySound(beep, 100, 150, 50);
+      audio.Update();
+      looped = audio.MusicHasLooped();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(looped) << round;
+    looped = false;
+    audio.DoneMidi();
+    ASSERT_TRUE(audio.InitMidi());
+  }
 }
 
 TEST(FacadeSilentTest, NoDeviceFailsQuietly) {

@@ -3,8 +3,10 @@
 // sound device is needed: everything renders into memory.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "audio/AudioErrors.h"
@@ -176,6 +178,21 @@ TEST_F(Mp3Test, NonMp3NamedMp3Fails) {
   EXPECT_THROW(player_.Play(folder_.Path("absent.mp3")), platform::EAudioDecodeError);
 }
 
+TEST_F(Mp3Test, DecodesAheadOnItsOwnThread) {
+  TMP3Player player(mixer_, clock_, decoder_, true);
+  player.Play(Mp3(1000, 0.4));
+  // The device keeps rendering; the decoder thread keeps up and loops.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::vector<float> block(441 * 2);
+  while (!player.Looped() && std::chrono::steady_clock::now() < deadline) {
+    mixer_.Render(block.data(), 441);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_TRUE(player.Looped());
+  EXPECT_LT(player.Position(), 0.4);
+  player.Stop();
+}
+
 TEST_F(Mp3Test, VolumeBalanceAndFades) {
   player_.Play(Mp3(1000, 0.5));
   player_.SetBalance(0);
@@ -241,6 +258,20 @@ TEST_F(OfflineFacadeTest, ToneKeepsItsPitchAndDoublesAtTempo200) {
       EXPECT_NEAR(hz, 10.0 * tempo, 0.1 * tempo) << path << " at " << tempo;
     }
   }
+}
+
+TEST_F(OfflineFacadeTest, Mp3MusicLoopsAndReportsSeconds) {
+  if (!platform::HaveMp3Encoder()) GTEST_SKIP() << "no MP3 encoder for the fixture";
+  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("TONE.MP3", platform::EncodeMp3(Tone(500, 1.6, 44100)))));
+  Run(1200);
+  EXPECT_EQ(audio_.MusicPosition(), 1);
+  EXPECT_FALSE(audio_.MusicHasLooped());
+  Run(600);
+  EXPECT_TRUE(audio_.MusicHasLooped());
+  EXPECT_EQ(audio_.MusicPosition(), 0);
+  EXPECT_TRUE(audio_.IsMusicPlaying());
+  audio_.StopMusic();
+  EXPECT_FALSE(audio_.MusicHasLooped());
 }
 
 TEST_F(OfflineFacadeTest, MidiThroughTheSynthesizer) {
