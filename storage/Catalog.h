@@ -98,6 +98,13 @@ struct TCatalogVarData {
   uint64_t* OriginOut = nullptr;  // buffers: receives the file offset of the data
 };
 
+// Members an integer row may use, and elements of fixed-size rows.
+template <class T>
+concept IntegerMember = std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 4;
+template <class T>
+concept FixedElement =
+    std::same_as<T, uint8_t> || std::same_as<T, uint16_t> || std::same_as<T, uint32_t>;
+
 // The chunk table of one record, filled by DescribeField. In clearing mode each
 // row sets its member to the Clear value at once; otherwise rows are collected
 // for reading or writing.
@@ -109,13 +116,12 @@ class TFieldTable {
   EMode Mode() const { return Mode_; }
   bool Reading() const { return Mode_ == EMode::Read; }
 
-  template <std::integral T>
-  requires(!std::same_as<T, bool>) void Integer(int32_t chunk, T& member, int32_t clear) {
+  template <IntegerMember T>
+  void Integer(int32_t chunk, T& member, int32_t clear) {
     Integer(chunk, member, clear, clear);
   }
-  template <std::integral T>
-  requires(!std::same_as<T, bool>) void Integer(int32_t chunk, T& member, int32_t clear,
-                                                int32_t omit) {
+  template <IntegerMember T>
+  void Integer(int32_t chunk, T& member, int32_t clear, int32_t omit) {
     if (Mode_ == EMode::Clear) {
       member = static_cast<T>(clear);
       return;
@@ -140,14 +146,12 @@ class TFieldTable {
 
   // Fixed-size chunks, read only when the length matches. Multi-byte elements
   // are little-endian in the file.
-  template <class T>
-  requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
-           std::same_as<T, uint32_t>) void Fixed(int32_t chunk, T& member, T clear) {
+  template <FixedElement T>
+  void Fixed(int32_t chunk, T& member, std::type_identity_t<T> clear) {
     FixedArray(chunk, &member, 1, clear);
   }
-  template <class T, size_t N>
-  requires(std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
-           std::same_as<T, uint32_t>) void Fixed(int32_t chunk, std::array<T, N>& member, T fill) {
+  template <FixedElement T, size_t N>
+  void Fixed(int32_t chunk, std::array<T, N>& member, std::type_identity_t<T> fill) {
     FixedArray(chunk, member.data(), N, fill);
   }
 

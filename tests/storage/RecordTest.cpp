@@ -30,8 +30,8 @@ class TSample : public TCatalogBaseItem {
     t.String(4, Name);
     t.String(5, File, EEmpty::Write, "(OFF)");
     t.Boolean(6, Flag, true);
-    t.Fixed(7, Kind, uint8_t{5});
-    t.Fixed(8, Triple, uint8_t{9});
+    t.Fixed(7, Kind, 5);
+    t.Fixed(8, Triple, 9);
     t.Fixed(9, Mask, uint16_t{0});
     t.Buffer(10, Data, {1, 0});
     t.Double(11, Rate, 1.5);
