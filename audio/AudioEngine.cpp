@@ -16,6 +16,8 @@ TAudioEngine::TAudioEngine(std::unique_ptr<platform::IAudioOutput> output)
   output_->Start(mixer_);
 }
 
-TAudioEngine::~TAudioEngine() { output_->Stop(); }
+TAudioEngine::~TAudioEngine() {
+  output_->Stop();
+}
 
 }  // namespace quorin

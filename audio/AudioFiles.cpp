@@ -11,7 +11,8 @@ namespace quorin {
 std::vector<uint8_t> ReadAudioFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileError("Cannot open file " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) throw EFileError("Cannot read file " + path);
   return bytes;
 }

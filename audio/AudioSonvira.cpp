@@ -105,7 +105,9 @@ TAudioSonvira::~TAudioSonvira() {
   engine_.reset();
 }
 
-void TAudioSonvira::FreeMp3() { mp3_.reset(); }
+void TAudioSonvira::FreeMp3() {
+  mp3_.reset();
+}
 
 TAudioEngine* TAudioSonvira::EnsureEngine() {
   if (engine_) return engine_.get();
@@ -119,9 +121,13 @@ TAudioEngine* TAudioSonvira::EnsureEngine() {
   return engine_.get();
 }
 
-TMidiPlayer* TAudioSonvira::MidiPlayer() { return midi_ ? &midi_->Player() : nullptr; }
+TMidiPlayer* TAudioSonvira::MidiPlayer() {
+  return midi_ ? &midi_->Player() : nullptr;
+}
 
-platform::IMidiSynth* TAudioSonvira::MidiSynth() { return midi_ ? &midi_->Synth() : nullptr; }
+platform::IMidiSynth* TAudioSonvira::MidiSynth() {
+  return midi_ ? &midi_->Synth() : nullptr;
+}
 
 bool TAudioSonvira::InitMidi() {
   if (midi_) return true;

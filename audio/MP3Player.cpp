@@ -73,7 +73,9 @@ TMP3Player::TMP3Player(TAudioMixer& mixer, platform::IClock& clock,
                        platform::IAudioDecoder& decoder, bool realtime)
     : mixer_(mixer), clock_(clock), decoder_(decoder), realtime_(realtime) {}
 
-TMP3Player::~TMP3Player() { Stop(); }
+TMP3Player::~TMP3Player() {
+  Stop();
+}
 
 void TMP3Player::Play(const std::string& fileName) {
   Stop();
@@ -102,7 +104,9 @@ void TMP3Player::Stop() {
   playing_ = false;
 }
 
-bool TMP3Player::Looped() const { return voice_ && voice_->Looped(); }
+bool TMP3Player::Looped() const {
+  return voice_ && voice_->Looped();
+}
 
 double TMP3Player::Position() const {
   if (!voice_ || !source_ || source_->SampleRate() <= 0) return 0.0;

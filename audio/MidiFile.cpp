@@ -70,8 +70,8 @@ TMidiEvent ReadEvent(TTrackReader& track) {
     event.Data = {0xFF, type};
     track.Append(event.Data, n);
     if (type == 0x51) {
-      event.Tempo = (uint32_t{event.Data[2]} << 16) | (uint32_t{event.Data[3]} << 8) |
-                    event.Data[4];
+      event.Tempo =
+          (uint32_t{event.Data[2]} << 16) | (uint32_t{event.Data[3]} << 8) | event.Data[4];
     }
   } else {
     const uint32_t n = track.VarLen();
@@ -84,7 +84,8 @@ TMidiEvent ReadEvent(TTrackReader& track) {
 
 bool IsLoopMarker(const TMidiEvent& event) {
   const uint32_t status = event.Short & 0xFF;
-  return status >= 0xB0 && status <= 0xBF && ((event.Short >> 8) & 0xFF) == TMidiSong::kLoopController;
+  return status >= 0xB0 && status <= 0xBF &&
+         ((event.Short >> 8) & 0xFF) == TMidiSong::kLoopController;
 }
 
 void Merge(std::vector<TTrackReader>& tracks, TMidiSong& song) {

@@ -8,9 +8,9 @@ namespace quorin {
 // One event of a Standard MIDI File at its absolute tick.
 struct TMidiEvent {
   uint32_t Tick = 0;
-  uint32_t Short = 0;       // packed channel message; 0 for meta and long events
-  uint32_t Tempo = 0;       // microseconds per quarter note of a tempo event
-  uint16_t SysExIndex = 0;  // index into TMidiSong::SysEx of an F0 event
+  uint32_t Short = 0;         // packed channel message; 0 for meta and long events
+  uint32_t Tempo = 0;         // microseconds per quarter note of a tempo event
+  uint16_t SysExIndex = 0;    // index into TMidiSong::SysEx of an F0 event
   std::vector<uint8_t> Data;  // meta (FF type bytes...) or long (F0.. / F7..) events
 };
 

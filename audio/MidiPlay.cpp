@@ -13,7 +13,9 @@ uint32_t Controller(int channel, uint8_t controller, uint8_t value) {
          (uint32_t{value} << 16);
 }
 
-uint8_t Clamp7(int64_t value) { return static_cast<uint8_t>(std::clamp<int64_t>(value, 0, 127)); }
+uint8_t Clamp7(int64_t value) {
+  return static_cast<uint8_t>(std::clamp<int64_t>(value, 0, 127));
+}
 
 }  // namespace
 

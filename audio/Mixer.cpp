@@ -91,8 +91,7 @@ void TAudioMixer::Play(TVoiceId id, bool loop) {
   std::lock_guard lock(mutex_);
   if (TVoice* v = Find(id)) {
     v->Loop = loop;
-    v->Playing = v->Sound && v->Sound->Frames() > 0 &&
-                 (v->Cursor >> 32) < v->Sound->Frames();
+    v->Playing = v->Sound && v->Sound->Frames() > 0 && (v->Cursor >> 32) < v->Sound->Frames();
   }
 }
 

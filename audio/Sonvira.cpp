@@ -16,7 +16,9 @@ std::unique_ptr<TAudioSonvira>& Instance() {
   return instance;
 }
 
-int32_t Bool(bool value) { return value ? kAudioTrue : kAudioFalse; }
+int32_t Bool(bool value) {
+  return value ? kAudioTrue : kAudioFalse;
+}
 
 template <typename F>
 int32_t WithAudio(F&& f) {
@@ -26,9 +28,13 @@ int32_t WithAudio(F&& f) {
 
 }  // namespace
 
-void SetAudioSystem(platform::TAudioSystem system) { System() = std::move(system); }
+void SetAudioSystem(platform::TAudioSystem system) {
+  System() = std::move(system);
+}
 
-TAudioSonvira* Audio() { return Instance().get(); }
+TAudioSonvira* Audio() {
+  return Instance().get();
+}
 
 int32_t CreateAudio() {
   if (Instance()) return kAudioFalse;
@@ -42,15 +48,25 @@ int32_t FreeAudio() {
   return kAudioTrue;
 }
 
-int32_t InitMidi() { return WithAudio([](TAudioSonvira& a) { return a.InitMidi(); }); }
-int32_t InitWave() { return WithAudio([](TAudioSonvira& a) { return a.InitWave(); }); }
-int32_t DoneMidi() { return WithAudio([](TAudioSonvira& a) { return a.DoneMidi(); }); }
-int32_t DoneWave() { return WithAudio([](TAudioSonvira& a) { return a.DoneWave(); }); }
+int32_t InitMidi() {
+  return WithAudio([](TAudioSonvira& a) { return a.InitMidi(); });
+}
+int32_t InitWave() {
+  return WithAudio([](TAudioSonvira& a) { return a.InitWave(); });
+}
+int32_t DoneMidi() {
+  return WithAudio([](TAudioSonvira& a) { return a.DoneMidi(); });
+}
+int32_t DoneWave() {
+  return WithAudio([](TAudioSonvira& a) { return a.DoneWave(); });
+}
 
 int32_t PlayMusic(const std::string& fileName) {
   return WithAudio([&](TAudioSonvira& a) { return a.PlayMusic(fileName); });
 }
-int32_t StopMusic() { return WithAudio([](TAudioSonvira& a) { return a.StopMusic(); }); }
+int32_t StopMusic() {
+  return WithAudio([](TAudioSonvira& a) { return a.StopMusic(); });
+}
 int32_t FadeInMusic(int32_t ms) {
   return WithAudio([&](TAudioSonvira& a) { return a.FadeInMusic(ms); });
 }
@@ -66,17 +82,22 @@ int32_t SetMusicTempo(int32_t tempo) {
 int32_t SetMusicBalance(int32_t balance) {
   return WithAudio([&](TAudioSonvira& a) { return a.SetMusicBalance(balance); });
 }
-int32_t IsMusicPlaying() { return WithAudio([](TAudioSonvira& a) { return a.IsMusicPlaying(); }); }
-int32_t MusicHasLooped() { return WithAudio([](TAudioSonvira& a) { return a.MusicHasLooped(); }); }
+int32_t IsMusicPlaying() {
+  return WithAudio([](TAudioSonvira& a) { return a.IsMusicPlaying(); });
+}
+int32_t MusicHasLooped() {
+  return WithAudio([](TAudioSonvira& a) { return a.MusicHasLooped(); });
+}
 int32_t MusicPosition() {
   TAudioSonvira* audio = Instance().get();
   return audio ? audio->MusicPosition() : 0;
 }
 int32_t PlaySound(const std::string& fileName, int32_t volume, int32_t tempo, int32_t balance) {
-  return WithAudio(
-      [&](TAudioSonvira& a) { return a.PlaySound(fileName, volume, tempo, balance); });
+  return WithAudio([&](TAudioSonvira& a) { return a.PlaySound(fileName, volume, tempo, balance); });
 }
-int32_t StopSounds() { return WithAudio([](TAudioSonvira& a) { return a.StopSounds(); }); }
+int32_t StopSounds() {
+  return WithAudio([](TAudioSonvira& a) { return a.StopSounds(); });
+}
 int32_t PreloadSound(const std::string& fileName) {
   return WithAudio([&](TAudioSonvira& a) { return a.PreloadSound(fileName); });
 }
@@ -84,7 +105,9 @@ int32_t ReleaseSound(const std::string& fileName) {
   return WithAudio([&](TAudioSonvira& a) { return a.ReleaseSound(fileName); });
 }
 
-int AddAudioTimer(platform::TEventPump& pump) { return pump.AddTimer(50, [] { UpdateAudio(); }); }
+int AddAudioTimer(platform::TEventPump& pump) {
+  return pump.AddTimer(50, [] { UpdateAudio(); });
+}
 
 void UpdateAudio() {
   if (TAudioSonvira* audio = Instance().get()) {

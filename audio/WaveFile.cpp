@@ -102,7 +102,8 @@ platform::TPcmSound ReadWaveFile(std::span<const uint8_t> bytes, platform::IAudi
   if (format.Tag == kTagPcm) return ConvertPcm(format, data);
 
   platform::TPcmSound sound = decoder.DecodeMsAdpcm(format, data);
-  if (sound.Channels != format.Channels || sound.SampleRate != static_cast<int>(format.SamplesPerSec)) {
+  if (sound.Channels != format.Channels ||
+      sound.SampleRate != static_cast<int>(format.SamplesPerSec)) {
     throw EInvalidWaveFile();
   }
   if (fact) {

@@ -12,7 +12,9 @@ TWaveBuffer::TWaveBuffer(TAudioMixer& mixer, platform::IClock& clock,
                          platform::IAudioDecoder& decoder)
     : mixer_(mixer), clock_(clock), decoder_(decoder) {}
 
-TWaveBuffer::~TWaveBuffer() { Clear(); }
+TWaveBuffer::~TWaveBuffer() {
+  Clear();
+}
 
 template <typename F>
 void TWaveBuffer::ForCopies(int copy, F&& f) {

@@ -13,7 +13,9 @@ void TMemoryAudioOutput::Start(IAudioRenderer& renderer) {
   rendered_ = 0;
 }
 
-void TMemoryAudioOutput::Stop() { renderer_ = nullptr; }
+void TMemoryAudioOutput::Stop() {
+  renderer_ = nullptr;
+}
 
 void TMemoryAudioOutput::Pump() {
   if (!renderer_) return;

@@ -28,8 +28,8 @@ void RenderOneSecond(platform::IAudioRenderer& renderer, std::vector<float>& buf
 }
 
 void Report(benchmark::State& state) {
-  state.counters["cpu_per_audio_second"] =
-      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["cpu_per_audio_second"] = benchmark::Counter(
+      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Mixer16Voices(benchmark::State& state) {
@@ -51,13 +51,16 @@ BENCHMARK(BM_Mixer16Voices)->Unit(benchmark::kMillisecond);
 // Eight channels of chords, a note every eighth.
 testing::TBytes BusySong() {
   testing::TTrack track;
-  for (int ch = 0; ch < 8; ++ch) track.Event(0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(ch * 8)});
+  for (int ch = 0; ch < 8; ++ch)
+    track.Event(0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(ch * 8)});
   for (int bar = 0; bar < 64; ++bar) {
     for (int ch = 0; ch < 8; ++ch) {
-      track.Event(0, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(48 + ch * 3 + bar % 12), 90});
+      track.Event(
+          0, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(48 + ch * 3 + bar % 12), 90});
     }
     for (int ch = 0; ch < 8; ++ch) {
-      track.Event(ch == 0 ? 240 : 0, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(48 + ch * 3 + bar % 12), 0});
+      track.Event(ch == 0 ? 240 : 0, {static_cast<uint8_t>(0x80 | ch),
+                                      static_cast<uint8_t>(48 + ch * 3 + bar % 12), 0});
     }
   }
   return testing::MidiFile(480, {track.End()});

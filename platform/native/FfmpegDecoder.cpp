@@ -15,7 +15,9 @@ namespace quorin::platform {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw EAudioDecodeError(what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw EAudioDecodeError(what);
+}
 
 // The library's notes (duration estimates and the like) are not for players.
 void QuietLibraryLog() {
@@ -290,8 +292,8 @@ TPcmSound TFfmpegAudioDecoder::DecodeMsAdpcm(const TWaveFormat& format,
   ctx.Ptr->block_align = format.BlockAlign;
   ctx.Ptr->bits_per_coded_sample = 4;
   if (!format.Extra.empty()) {
-    ctx.Ptr->extradata = static_cast<uint8_t*>(
-        av_mallocz(format.Extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    ctx.Ptr->extradata =
+        static_cast<uint8_t*>(av_mallocz(format.Extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!ctx.Ptr->extradata) Fail("Out of memory");
     std::memcpy(ctx.Ptr->extradata, format.Extra.data(), format.Extra.size());
     ctx.Ptr->extradata_size = static_cast<int>(format.Extra.size());
@@ -370,7 +372,9 @@ std::vector<uint8_t> EncodeMsAdpcmWave(const TPcmSound& sound, int blockAlign) {
   return out;
 }
 
-bool HaveMp3Encoder() { return avcodec_find_encoder(AV_CODEC_ID_MP3) != nullptr; }
+bool HaveMp3Encoder() {
+  return avcodec_find_encoder(AV_CODEC_ID_MP3) != nullptr;
+}
 
 std::vector<uint8_t> EncodeMp3(const TPcmSound& sound, int bitRate) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);

@@ -43,9 +43,9 @@ struct TTrack {
     return *this;
   }
   TTrack& Tempo(uint32_t delta, uint32_t microseconds) {
-    return Event(delta, {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16),
-                         static_cast<uint8_t>(microseconds >> 8),
-                         static_cast<uint8_t>(microseconds)});
+    return Event(delta,
+                 {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16),
+                  static_cast<uint8_t>(microseconds >> 8), static_cast<uint8_t>(microseconds)});
   }
   TTrack& End(uint32_t delta = 0) { return Event(delta, {0xFF, 0x2F, 0x00}); }
 };
@@ -147,8 +147,7 @@ inline double MeasureFrequency(const std::vector<float>& stereo, size_t from, si
 
 // Pitch of the left channel by autocorrelation, for sounds with overtones:
 // the shortest period (50 to 2000 Hz) that correlates nearly as well as the best.
-inline double MeasurePitch(const std::vector<float>& stereo, size_t from, size_t frames,
-                           int rate) {
+inline double MeasurePitch(const std::vector<float>& stereo, size_t from, size_t frames, int rate) {
   const size_t minLag = static_cast<size_t>(rate / 2000), maxLag = static_cast<size_t>(rate / 50);
   std::vector<double> corr(maxLag + 1, 0.0);
   double best = 0;
@@ -187,7 +186,8 @@ class TTempFolder {
   std::string Write(const std::string& name, const TBytes& bytes) const {
     const std::string path = (path_ / name).string();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   std::string Path(const std::string& name) const { return (path_ / name).string(); }

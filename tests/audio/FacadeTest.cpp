@@ -97,7 +97,7 @@ TEST_F(FacadeTest, MusicIsChosenByContentThenExtension) {
   };
   const std::vector<TCase> cases = {
       {"song.mid", midi, true},
-      {"song_as.mp3", midi, true},         // MIDI content wins over the name
+      {"song_as.mp3", midi, true},  // MIDI content wins over the name
       {"theme.wav", Beep(44100), true},
       {"noise.mp3", {1, 2, 3, 4, 5}, false},  // the MP3 player cannot read it
       {"noise.ogg", {1, 2, 3, 4, 5}, false},

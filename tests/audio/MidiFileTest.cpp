@@ -65,8 +65,11 @@ TEST(MidiFileTest, FaultsInsideEventsOpenEmpty) {
 }
 
 TEST(MidiFileTest, RunningStatusSurvivesMetaEvents) {
-  const TMidiSong song = ParseMidiFile(MidiFile(
-      96, {TTrack{}.Event(0, {0x91, 60, 100}).Event(10, {0xFF, 0x01, 0x01, 'x'}).Event(5, {62, 90}).End()}));
+  const TMidiSong song = ParseMidiFile(MidiFile(96, {TTrack{}
+                                                         .Event(0, {0x91, 60, 100})
+                                                         .Event(10, {0xFF, 0x01, 0x01, 'x'})
+                                                         .Event(5, {62, 90})
+                                                         .End()}));
   ASSERT_EQ(song.Events.size(), 4u);
   EXPECT_EQ(song.Events[2].Tick, 15u);
   EXPECT_EQ(song.Events[2].Short, 0x91u | 62u << 8 | 90u << 16);
@@ -90,8 +93,9 @@ TEST(MidiFileTest, SameTickEventsInTrackOrderAndLoopMarker) {
   ASSERT_EQ(song.SysEx.size(), 2u);
   EXPECT_EQ(song.SysEx[0], (TBytes{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
   EXPECT_EQ(song.SysEx[1], (TBytes{0xF0, 0x01, 0xF7}));
-  const auto sysex = std::find_if(song.Events.begin(), song.Events.end(),
-                                  [](const TMidiEvent& e) { return !e.Data.empty() && e.Data[0] == 0xF0; });
+  const auto sysex = std::find_if(song.Events.begin(), song.Events.end(), [](const TMidiEvent& e) {
+    return !e.Data.empty() && e.Data[0] == 0xF0;
+  });
   ASSERT_NE(sysex, song.Events.end());
   EXPECT_EQ(sysex->SysExIndex, 1);
   EXPECT_EQ(song.EndTick, 200u);

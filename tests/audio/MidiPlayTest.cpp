@@ -44,7 +44,8 @@ class MidiPlayTest : public ::testing::Test {
     return -1;
   }
   int64_t TimeOfShort(uint32_t message) const {
-    return TimeOf([&](const auto& e) { return e.SysEx.empty() && !e.IsReset && e.Short == message; });
+    return TimeOf(
+        [&](const auto& e) { return e.SysEx.empty() && !e.IsReset && e.Short == message; });
   }
   std::vector<uint32_t> ShortsAt(uint64_t time) const {
     std::vector<uint32_t> result;
@@ -66,12 +67,12 @@ TEST_F(MidiPlayTest, EffectiveTempoTable) {
     uint32_t Expected;
   };
   const TCase cases[] = {
-      {500000, 100, 500000},     // 62500 × 8
-      {500000, 50, 1000000},     // 62500 × 16
-      {500000, 300, 166665},     // 166666 = 55555 × 3 + 1
-      {500000, 1, 49999872},     // no divisor fits: 48828 × 1024
-      {0, 100, 1},               // a tempo of 0 never stops time
-      {1, 10000, 1},             // 1 us at 10000 % would round to 0
+      {500000, 100, 500000},  // 62500 × 8
+      {500000, 50, 1000000},  // 62500 × 16
+      {500000, 300, 166665},  // 166666 = 55555 × 3 + 1
+      {500000, 1, 49999872},  // no divisor fits: 48828 × 1024
+      {0, 100, 1},            // a tempo of 0 never stops time
+      {1, 10000, 1},          // 1 us at 10000 % would round to 0
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(TMidiPlayer::ComputeEffectiveTempo(c.Tempo, c.Percent), c.Expected)
@@ -188,7 +189,7 @@ TEST_F(MidiPlayTest, VolumeFadeAndBalanceScaleControllers) {
   player_.FadeOut(1800);
   out_.Clear();
   RunUntil(kStart + 1141);
-  EXPECT_EQ(TimeOfShort(Cc(1, 7, 15)), 2140);   // 60 × 50 % × 50 %
+  EXPECT_EQ(TimeOfShort(Cc(1, 7, 15)), 2140);    // 60 × 50 % × 50 %
   EXPECT_EQ(TimeOfShort(Cc(1, 10, 127)), 2140);  // 30 + 200 − 100
 }
 

@@ -32,8 +32,10 @@ TEST(WaveFileTest, RiffTable) {
   noWave[8] = 'X';
   const std::vector<TCase> cases = {
       {"plain", RiffFile({{"fmt ", Fmt(1, 1, 22050, 16, 2)}, {"data", data}}), true},
-      {"chunk between", RiffFile({{"fmt ", Fmt(1, 1, 22050, 16, 2)}, {"LIST", {1, 2, 3, 4}}, {"data", data}}), true},
-      {"odd chunk, no pad byte", RiffFile({{"junk", {9}}, {"fmt ", Fmt(1, 1, 22050, 16, 2)}, {"data", data}}), true},
+      {"chunk between",
+       RiffFile({{"fmt ", Fmt(1, 1, 22050, 16, 2)}, {"LIST", {1, 2, 3, 4}}, {"data", data}}), true},
+      {"odd chunk, no pad byte",
+       RiffFile({{"junk", {9}}, {"fmt ", Fmt(1, 1, 22050, 16, 2)}, {"data", data}}), true},
       {"data before fmt", RiffFile({{"data", data}, {"fmt ", Fmt(1, 1, 22050, 16, 2)}}), false},
       {"no data", RiffFile({{"fmt ", Fmt(1, 1, 22050, 16, 2)}}), false},
       {"fmt of 14 bytes", RiffFile({{"fmt ", shortFmt}, {"data", data}}), false},
@@ -59,8 +61,8 @@ TEST(WaveFileTest, RiffTable) {
 
 TEST(WaveFileTest, EightBitIsMadeSigned) {
   platform::TNoAudioDecoder decoder;
-  const platform::TPcmSound s =
-      ReadWaveFile(RiffFile({{"fmt ", Fmt(1, 2, 11025, 8, 2)}, {"data", {0, 128, 255, 129}}}), decoder);
+  const platform::TPcmSound s = ReadWaveFile(
+      RiffFile({{"fmt ", Fmt(1, 2, 11025, 8, 2)}, {"data", {0, 128, 255, 129}}}), decoder);
   EXPECT_EQ(s.Channels, 2);
   EXPECT_EQ(s.Samples, (std::vector<int16_t>{-32768, 0, 32512, 256}));
 }
@@ -99,8 +101,9 @@ TEST_F(WaveBufferTest, DecibelTable) {
   struct TCase {
     int Volume, Pan, OutVolume, OutPan;
   };
-  for (const TCase c : {TCase{100, 50, 0, 0}, TCase{1, 0, -3465, -3000}, TCase{0, 100, -10000, 3000},
-                        TCase{50, 25, -1750, -1500}, TCase{150, -5, 0, -3000}}) {
+  for (const TCase c :
+       {TCase{100, 50, 0, 0}, TCase{1, 0, -3465, -3000}, TCase{0, 100, -10000, 3000},
+        TCase{50, 25, -1750, -1500}, TCase{150, -5, 0, -3000}}) {
     buffer_.Play(c.Volume, 100, c.Pan, false);
     const int copy = (buffer_.NextCopy() + 3) % 4;
     EXPECT_EQ(buffer_.OutputVolume(copy), c.OutVolume) << c.Volume;
@@ -156,7 +159,8 @@ TEST_F(WaveBufferTest, PositionInSecondsAndEmptyBuffer) {
   std::vector<float> out(44100 * 2);
   mixer_.Render(out.data(), 22050);  // 0.5 s of output at the file's own rate
   EXPECT_NEAR(buffer_.Position(), 0.5, 1e-6);
-  EXPECT_THROW(buffer_.LoadFromFile(folder_.Write("bad.wav", {'R', 'I', 'F', 'F'})), EInvalidWaveFile);
+  EXPECT_THROW(buffer_.LoadFromFile(folder_.Write("bad.wav", {'R', 'I', 'F', 'F'})),
+               EInvalidWaveFile);
   EXPECT_EQ(buffer_.FileName(), "");
   EXPECT_FALSE(buffer_.IsPlaying());
 }

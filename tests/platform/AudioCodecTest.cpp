@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "audio/AudioErrors.h"
 #include "audio/AudioSonvira.h"
@@ -31,7 +31,7 @@ TBytes AdpcmFormat(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBl
   PutLe(b, 32, 2);
   PutLe(b, samplesPerBlock, 2);
   PutLe(b, 7, 2);
-  const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64},
+  const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
                               {240, 0}, {460, -208}, {392, -232}};
   for (const auto& c : coef) {
     PutLe(b, static_cast<uint16_t>(c[0]), 2);
@@ -156,7 +156,8 @@ TEST_F(Mp3Test, LoopsAtTheEndWithLoopedSet) {
 
 TEST_F(Mp3Test, TempoChangesConsumption) {
   const std::string path = Mp3(500, 3.0, 1);
-  for (const auto& [tempo, seconds] : {std::pair{200, 1.0}, std::pair{50, 0.25}, std::pair{100, 0.5}}) {
+  for (const auto& [tempo, seconds] :
+       {std::pair{200, 1.0}, std::pair{50, 0.25}, std::pair{100, 0.5}}) {
     player_.Play(path);
     player_.SetTempo(tempo);
     RenderMixer(mixer_, 44100 / 2);
@@ -262,7 +263,8 @@ TEST_F(OfflineFacadeTest, ToneKeepsItsPitchAndDoublesAtTempo200) {
 
 TEST_F(OfflineFacadeTest, Mp3MusicLoopsAndReportsSeconds) {
   if (!platform::HaveMp3Encoder()) GTEST_SKIP() << "no MP3 encoder for the fixture";
-  ASSERT_TRUE(audio_.PlayMusic(folder_.Write("TONE.MP3", platform::EncodeMp3(Tone(500, 1.6, 44100)))));
+  ASSERT_TRUE(
+      audio_.PlayMusic(folder_.Write("TONE.MP3", platform::EncodeMp3(Tone(500, 1.6, 44100)))));
   Run(1200);
   EXPECT_EQ(audio_.MusicPosition(), 1);
   EXPECT_FALSE(audio_.MusicHasLooped());
@@ -278,7 +280,8 @@ TEST_F(OfflineFacadeTest, MidiThroughTheSynthesizer) {
   if (!std::filesystem::exists(platform::kDefaultSoundFont)) GTEST_SKIP() << "no soundfont";
   ASSERT_TRUE(audio_.InitMidi());
   const TBytes song = MidiFile(
-      480, {TTrack{}.Event(0, {0xC0, 0}).Event(0, {0x90, 69, 110}).Event(960, {0x80, 69, 0}).End(480)});
+      480,
+      {TTrack{}.Event(0, {0xC0, 0}).Event(0, {0x90, 69, 110}).Event(960, {0x80, 69, 0}).End(480)});
   ASSERT_TRUE(audio_.PlayMusic(folder_.Write("song.mid", song)));
   const size_t from = Recorded().size() / 2;
   Run(120);
@@ -304,7 +307,8 @@ TEST_F(MissingSoundFontTest, NoMidiPlayer) {
   EXPECT_FALSE(audio_.InitMidi());
   EXPECT_EQ(audio_.MidiPlayer(), nullptr);
   EXPECT_FALSE(audio_.PlayMusic(folder_.Write("song.mid", MidiFile(480, {TTrack{}.End()}))));
-  EXPECT_TRUE(audio_.PlaySound(folder_.Write("beep.wav", PcmWave(Tone(1000, 0.1, 22050))), 100, 100, 50));
+  EXPECT_TRUE(
+      audio_.PlaySound(folder_.Write("beep.wav", PcmWave(Tone(1000, 0.1, 22050))), 100, 100, 50));
 }
 
 // quorin-audio --out renders every kind of file to a correct WAV file.
@@ -318,10 +322,11 @@ TEST(AudioToolTest, RendersEveryKindToWav) {
     inputs.push_back({folder.Write("tone.mp3", platform::EncodeMp3(Tone(1000, 2.0, 44100))), 1000});
   }
   if (std::filesystem::exists(platform::kDefaultSoundFont)) {
-    inputs.push_back({folder.Write("song.mid", MidiFile(480, {TTrack{}
-                                                              .Event(0, {0x90, 69, 110})
-                                                              .Event(1920, {0x80, 69, 0})})),
-                      440});
+    inputs.push_back(
+        {folder.Write(
+             "song.mid",
+             MidiFile(480, {TTrack{}.Event(0, {0x90, 69, 110}).Event(1920, {0x80, 69, 0})})),
+         440});
   }
   for (const auto& [input, hz] : inputs) {
     std::string error;
@@ -334,8 +339,8 @@ TEST(AudioToolTest, RendersEveryKindToWav) {
     ASSERT_EQ(wav.size(), 44u + 66150u * 4) << input;  // 1.5 s of 16-bit stereo
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(wav[22], 2);                            // stereo
-    EXPECT_EQ(wav[24] | wav[25] << 8, 44100);          // rate
+    EXPECT_EQ(wav[22], 2);                     // stereo
+    EXPECT_EQ(wav[24] | wav[25] << 8, 44100);  // rate
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     std::vector<float> left;
     for (size_t i = 44; i + 3 < wav.size(); i += 4) {

@@ -16,8 +16,8 @@ struct TAudioToolOptions {
   int32_t Tempo = 100;
   int32_t Volume = 100;
   int32_t Balance = 50;
-  std::string Out;        // empty: play through the sound device
-  std::string SoundFont;  // empty: the default
+  std::string Out;         // empty: play through the sound device
+  std::string SoundFont;   // empty: the default
   int SampleRate = 44100;  // offline rendering only
 };
 
