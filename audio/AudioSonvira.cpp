@@ -147,7 +147,10 @@ bool TAudioSonvira::InitMidi() {
 }
 
 bool TAudioSonvira::InitWave() {
-  if (wave_) return true;
+  if (wave_) {
+    wave_->SetSoundCount(kSoundChannels);
+    return true;
+  }
   try {
     TAudioEngine* engine = EnsureEngine();
     if (!engine) return false;

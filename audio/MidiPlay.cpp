@@ -63,7 +63,16 @@ void TMidiPlayer::SendControllerAll(uint8_t controller, uint8_t value) {
 }
 
 void TMidiPlayer::Open(const std::string& fileName) {
-  const std::vector<uint8_t> bytes = ReadAudioFile(fileName);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadAudioFile(fileName);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    StopLocked();
+    song_ = TMidiSong{};
+    fileName_.clear();
+    throw;
+  }
   OpenBytes(bytes, fileName);
 }
 
