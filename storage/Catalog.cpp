@@ -562,6 +562,14 @@ const TCatalogItem* TCatalog::Find(int32_t id) const {
 }
 
 void TCatalog::SetCount(size_t n) {
+  // Items already numbered 1..n are cleared where they are, which gives the
+  // same fields as new ones without freeing and allocating them again.
+  bool dense = Items_.size() == n;
+  for (size_t i = 0; dense && i < n; ++i) dense = Items_[i]->ID == static_cast<int32_t>(i + 1);
+  if (dense) {
+    for (auto& item : Items_) item->Clear();
+    return;
+  }
   Clear();
   Items_.reserve(n);
   for (size_t i = 1; i <= n; ++i) Items_.push_back(Create(static_cast<int32_t>(i)));

@@ -61,6 +61,12 @@ TEST(Catalog, FindRequireDeleteOnSparseIds) {
   list.SetCount(3);
   EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(list.ByIndex(0).Name, "");
+  // Already 1..3: the same items, back to their Clear values.
+  list.ByID(2).Name = "x";
+  list.ByID(2).Power = 3;
+  list.SetCount(3);
+  EXPECT_EQ(list.ByID(2).Name, "");
+  EXPECT_EQ(list.ByID(2).Power, 10);
 }
 
 TEST(Catalog, EncodingAndRoundTrip) {
