@@ -6,21 +6,6 @@
 
 namespace quorin {
 
-EFileOpenError::EFileOpenError(const std::string& path)
-    : EQuorinError("Cannot open file \"" + path + "\"."), Path_(path) {}
-
-TBytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFileOpenError(path);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw EFileOpenError(path);
-  in.seekg(0, std::ios::beg);
-  TBytes bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EFileOpenError(path);
-  return bytes;
-}
-
 TFileStamp FileStampOf(const std::string& path) {
   std::error_code ec;
   TFileStamp stamp;
@@ -34,10 +19,10 @@ TFileStamp FileStampOf(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFileOpenError(path);
+  if (!out) throw EFileError("Cannot write file \"" + path + "\"");
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw EFileOpenError(path);
+  if (!out) throw EFileError("Cannot write file \"" + path + "\"");
 }
 
 }  // namespace quorin

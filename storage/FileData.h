@@ -1,21 +1,16 @@
 #pragma once
-// Whole-file reads for the project files, which are parsed from memory.
+// File stamps and whole-file writes for the project files.
 #include <cstdint>
 #include <string>
 
+#include "shell/AssetLookup.h"
 #include "storage/Stream.h"
 
 namespace quorin {
 
-// A file that cannot be opened or read.
-class EFileOpenError : public EQuorinError {
- public:
-  explicit EFileOpenError(const std::string& path);
-  const std::string& Path() const { return Path_; }
-
- private:
-  std::string Path_;
-};
+// A file that cannot be opened, read or written (the one file error of the
+// program; reading goes through ReadFileBytes of the asset lookup).
+using EFileOpenError = EFileError;
 
 // Size and modification time of a file, to tell whether it changed.
 struct TFileStamp {
@@ -24,7 +19,6 @@ struct TFileStamp {
   bool operator==(const TFileStamp&) const = default;
 };
 
-TBytes ReadFileBytes(const std::string& path);
 TFileStamp FileStampOf(const std::string& path);
 // Writes the bytes to the file, replacing it; raises EFileOpenError on failure.
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
