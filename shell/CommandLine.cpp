@@ -123,6 +123,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (inlineValue) throw ECommandLineError("option " + name + " takes no value");
   }
+  if (!line.Headless && (line.Frames > 0 || !line.InputFile.empty() || !line.Screenshots.empty() ||
+                         line.UpdateCostMs > 0)) {
+    throw ECommandLineError("--frames, --input, --screenshot and --update-cost need --headless");
+  }
   // The options stand for the editor's words.
   if (pending.BattleTest) {
     SetWord(line.Words, 1, "BattleTest");

@@ -18,6 +18,16 @@ namespace {
 
 TSdlDisplay::TSdlDisplay() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Unable to start the video system");
+  // Without a desktop SDL falls back to a driver that shows nothing; the
+  // game would then run unseen with no way to close it. Only when asked for
+  // by name is such a driver used.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw EQuorinError(
+        "No display to open the window on (DISPLAY or WAYLAND_DISPLAY unset); "
+        "use --headless to run without a window");
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 240,
                                  SDL_WINDOW_HIDDEN));

@@ -79,6 +79,8 @@ TEST(CommandLine, MalformedOptionsAreRejected) {
       {"--encoding", "utf8"},
       {"--battle-test", "1", "2", "3"},
       {"--window=yes"},
+      {"--screenshot", "1:a.png"},
+      {"--frames", "5", "TAVESHRO"},
       {"--game"},
   };
   for (const auto& args : bad) {
