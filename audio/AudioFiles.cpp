@@ -1,20 +1,20 @@
 #include "audio/AudioFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/FileSystem.h"
 #include "shell/AssetLookup.h"
 
 namespace quorin {
 
 std::vector<uint8_t> ReadAudioFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFileError("Cannot open file " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFileError("Cannot read file " + path);
-  return bytes;
+  return ReadFileBytes(path);
+}
+
+std::string FileSignature(const std::string& path) {
+  const auto head = platform::FileSystem().ReadFileStart(path, 4);
+  if (!head || head->size() < 4) return {};
+  return std::string(head->begin(), head->end());
 }
 
 std::string ExpandFileName(const std::string& name) {

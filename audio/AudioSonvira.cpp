@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <mutex>
 
 #include "audio/AudioErrors.h"
@@ -19,14 +18,6 @@ void LogOnce(std::once_flag& flag, const char* what, const char* why) {
 
 std::once_flag midiLogged;
 std::once_flag deviceLogged;
-
-// The first four bytes of the file; empty when it cannot be read or is shorter.
-std::string Signature(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char bytes[4];
-  if (!in.read(bytes, 4)) return {};
-  return std::string(bytes, 4);
-}
 
 std::string LowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -178,7 +169,7 @@ bool TAudioSonvira::PlayMusic(const std::string& fileName) {
   return Guarded(
       [&] {
         const std::string path = ExpandFileName(fileName);
-        const std::string signature = Signature(path);
+        const std::string signature = FileSignature(path);
         if (signature.size() < 4) return false;
         if (signature == "MThd" && midi_) {
           midi_->Player().Open(path);

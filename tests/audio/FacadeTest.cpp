@@ -8,6 +8,7 @@
 #include "audio/Sonvira.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "tests/audio/AudioFixtures.h"
 
 namespace quorin {
@@ -198,6 +199,24 @@ TEST(FacadeThreadTest, MainThreadCallsWhileTheDeviceRenders) {
     audio.DoneMidi();
     ASSERT_TRUE(audio.InitMidi());
   }
+}
+
+TEST(FacadeFileSystemTest, ReadsThroughTheProgramFileSystem) {
+  auto memory = std::make_unique<platform::TMemoryFileSystem>();
+  const TBytes song = ShortSong(), beep = Beep();
+  memory->AddFile("/game/Music/song.mid", std::string(song.begin(), song.end()));
+  memory->AddFile("/game/Sound/beep.wav", std::string(beep.begin(), beep.end()));
+  auto previous = platform::SetFileSystem(std::move(memory));
+  {
+    platform::TVirtualClock clock;
+    TAudioSonvira audio(platform::HeadlessAudioSystem(clock));
+    audio.InitWave();
+    audio.InitMidi();
+    EXPECT_TRUE(audio.PlayMusic("/game/Music/song.mid"));
+    EXPECT_TRUE(audio.PlaySound("/game/Sound/beep.wav", 100, 100, 50));
+    EXPECT_FALSE(audio.PlaySound("/game/Sound/none.wav", 100, 100, 50));
+  }
+  platform::SetFileSystem(std::move(previous));
 }
 
 TEST(FacadeSilentTest, NoDeviceFailsQuietly) {
