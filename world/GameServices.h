@@ -6,11 +6,13 @@
 // (tests, tools); an empty member makes its service do nothing, and a hook
 // without a function answers its documented default.
 //
-//   GameServices().Audio = &audio;                         // main window
+//   GameServices().Audio = SonviraAudio(audio);            // main window
 //   GameServices().ResetTiming = [&] { draw.ResetTiming(); };
 //   GameServices().Keys = &platform::KeyState();
 //   if (GameServices().TakeTitleReset()) draw.RequestReset();   // once a frame
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,25 @@ class IFontSource;
 class TKeyState;
 }  // namespace platform
 
+// What the run-time state asks of the audio facade (paths already looked
+// up). Tests record the calls; the game forwards them to TAudioSonvira.
+class IGameAudio {
+ public:
+  virtual ~IGameAudio() = default;
+  virtual void PlayMusic(const std::string& path) = 0;
+  virtual void StopMusic() = 0;
+  virtual void FadeInMusic(int32_t ms) = 0;
+  virtual void FadeOutMusic(int32_t ms) = 0;
+  virtual void SetMusicVolume(int32_t volume) = 0;
+  virtual void SetMusicTempo(int32_t tempo) = 0;
+  virtual void SetMusicBalance(int32_t balance) = 0;
+  virtual void PlaySound(const std::string& path, int32_t volume, int32_t tempo,
+                         int32_t balance) = 0;
+};
+
+// Forwards to the facade, which must outlive the result.
+std::shared_ptr<IGameAudio> SonviraAudio(TAudioSonvira& facade);
+
 // The cursor relative to the main window's outer rectangle, and that
 // rectangle's size.
 struct TMouseInWindow {
@@ -34,7 +55,7 @@ struct TMouseInWindow {
 
 struct TGameServices {
   // --- Platform and foundation -------------------------------------------
-  TAudioSonvira* Audio = nullptr;  // music and sounds (not owned)
+  std::shared_ptr<IGameAudio> Audio;  // music and sounds
   // Fonts of the text renderer; the system state builds its system graphic
   // only when this is set.
   platform::IFontSource* Fonts = nullptr;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <numbers>
 
-#include "audio/AudioSonvira.h"
 #include "database/DataBase.h"
 #include "graphics/GR_System.h"
 #include "platform/KeyState.h"
@@ -246,7 +245,7 @@ void TLcfgSystem::ArithmeticService(int32_t value) {
 
 void TLcfgSystem::PlayMusic(const TLcfMusic& music, bool force) {
   TGameServices& services = GameServices();
-  TAudioSonvira* audio = services.Audio;
+  IGameAudio* audio = services.Audio.get();
   if (force || MusicStopped || music.FileName != Music[kCurrentMusic].FileName) {
     if (audio && music.FileName == kSoundOff) {
       audio->StopMusic();
@@ -267,18 +266,18 @@ void TLcfgSystem::PlayMusic(const TLcfMusic& music, bool force) {
 
 void TLcfgSystem::FadeOutMusic(int32_t milliseconds) {
   if (MusicStopped) return;
-  if (TAudioSonvira* audio = GameServices().Audio) audio->FadeOutMusic(milliseconds);
+  if (IGameAudio* audio = GameServices().Audio.get()) audio->FadeOutMusic(milliseconds);
   MusicStopped = 1;
 }
 
 void TLcfgSystem::StopMusic() {
-  if (TAudioSonvira* audio = GameServices().Audio) audio->StopMusic();
+  if (IGameAudio* audio = GameServices().Audio.get()) audio->StopMusic();
   MusicStopped = 1;
 }
 
 void TLcfgSystem::PlaySound(const TLcfSound& sound) {
   if (sound.FileName == kSoundOff) return;
-  TAudioSonvira* audio = GameServices().Audio;
+  IGameAudio* audio = GameServices().Audio.get();
   if (!audio) return;
   audio->PlaySound(FindAsset(sound.FileName, "Sound", TAssetKind::Sound), sound.Volume,
                    sound.Tempo, sound.Balance);

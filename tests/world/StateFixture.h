@@ -1,0 +1,108 @@
+#pragma once
+// A small code-built database in the program-wide DataBase() and fresh
+// run-time state for every test. Services start empty; tests install the
+// recording audio or hooks they need.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/DataBase.h"
+#include "platform/KeyState.h"
+#include "save/SaveData.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/Random.h"
+#include "world/GameServices.h"
+
+namespace quorin::testing {
+
+// Records every call of the audio services as one line of text.
+class TRecordingAudio final : public IGameAudio {
+ public:
+  std::vector<std::string> Calls;
+  void PlayMusic(const std::string& path) override { Calls.push_back("play " + path); }
+  void StopMusic() override { Calls.push_back("stop"); }
+  void FadeInMusic(int32_t ms) override { Calls.push_back("fadein " + std::to_string(ms)); }
+  void FadeOutMusic(int32_t ms) override { Calls.push_back("fadeout " + std::to_string(ms)); }
+  void SetMusicVolume(int32_t v) override { Calls.push_back("volume " + std::to_string(v)); }
+  void SetMusicTempo(int32_t v) override { Calls.push_back("tempo " + std::to_string(v)); }
+  void SetMusicBalance(int32_t v) override { Calls.push_back("balance " + std::to_string(v)); }
+  void PlaySound(const std::string& path, int32_t volume, int32_t tempo,
+                 int32_t balance) override {
+    Calls.push_back("sound " + path + " " + std::to_string(volume) + " " +
+                    std::to_string(tempo) + " " + std::to_string(balance));
+  }
+};
+
+// The data length of a chunk in an encoded record (-1 when absent); nested
+// records are skipped whole.
+inline int64_t ChunkLength(const TBytes& record, int32_t chunk) {
+  TReader reader(record);
+  for (;;) {
+    const uint32_t id = reader.ReadVarUInt();
+    if (id == 0) return -1;
+    const uint32_t length = reader.ReadVarUInt();
+    if (id == static_cast<uint32_t>(chunk)) return length;
+    reader.Seek(reader.Position() + length);
+  }
+}
+
+// Dense list access: creates IDs up to id.
+template <class List>
+auto Record(List& list, int32_t id) -> decltype(list.ByID(id)) {
+  while (list.LastID() < id) list.Append();
+  return list.ByID(id);
+}
+
+class TStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataBase().Reset();
+    GameServices().Reset();
+    Globals().Reset();
+    platform::KeyState().ReleaseAll();
+    GlobalRandom().Seed(12345);
+    // Actor 1 with flat curves: max HP 100, max SP 50, attack, defense,
+    // spirit and agility 20 at every level.
+    TLcfPlayerItem& hero = Record(DataBase().Player, 1);
+    hero.Name = "Alex";
+    FlatCurves(hero.ParameterCurves, {100, 50, 20, 20, 20, 20});
+    DataBase().System.SetStartParty({1});
+    SaveData().ResetAll();
+  }
+  void TearDown() override {
+    GameServices().Reset();
+    Globals().Reset();
+    DataBase().Reset();
+    SaveData().ResetAll();
+  }
+
+  static void FlatCurves(TParameterCurves& curves, std::initializer_list<uint16_t> values) {
+    int p = 0;
+    for (uint16_t v : values) {
+      for (int l = 0; l < kCurveLevels; ++l) curves[static_cast<size_t>(p * kCurveLevels + l)] = v;
+      ++p;
+    }
+  }
+
+  static TLcfgSystem& System() { return SaveData().System; }
+  static TLcfgPartyInfo& Party() { return SaveData().PartyInfo; }
+  static TLcfgPlayerItem& ActorAt(int32_t id) { return SaveData().Players.ByID(id); }
+  static TLcfStatusItem& State(int32_t id) { return Record(DataBase().Status, id); }
+  static TLcfItemItem& Item(int32_t id) { return Record(DataBase().Item, id); }
+  static TLcfSkillItem& Skill(int32_t id) { return Record(DataBase().Skill, id); }
+  static TLcfAttribItem& Attribute(int32_t id) { return Record(DataBase().Attrib, id); }
+  // An actor in the database with the given flat curves (reset at run time).
+  static TLcfPlayerItem& DbActor(int32_t id, std::initializer_list<uint16_t> curves) {
+    TLcfPlayerItem& actor = Record(DataBase().Player, id);
+    FlatCurves(actor.ParameterCurves, curves);
+    return actor;
+  }
+  static std::shared_ptr<TRecordingAudio> InstallAudio() {
+    auto audio = std::make_shared<TRecordingAudio>();
+    GameServices().Audio = audio;
+    return audio;
+  }
+};
+
+}  // namespace quorin::testing
