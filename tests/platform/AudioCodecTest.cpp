@@ -3,8 +3,10 @@
 // sound device is needed: everything renders into memory.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/native/FfmpegDecoder.h"
 #include "platform/native/FluidSynthOutput.h"
 #include "platform/native/NativeAudio.h"
+#include "platform/native/SdlAudioOutput.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tools/audio/AudioTool.h"
 
@@ -309,6 +312,44 @@ TEST_F(MissingSoundFontTest, NoMidiPlayer) {
   EXPECT_FALSE(audio_.PlayMusic(folder_.Write("song.mid", MidiFile(480, {TTrack{}.End()}))));
   EXPECT_TRUE(
       audio_.PlaySound(folder_.Write("beep.wav", PcmWave(Tone(1000, 0.1, 22050))), 100, 100, 50));
+}
+
+// The SDL device, on SDL's file-writing driver instead of a sound card.
+TEST(SdlAudioOutputTest, PlaysWhatTheRendererMakes) {
+  TTempFolder folder;
+  const std::string raw = folder.Path("device.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  struct TConstant final : platform::IAudioRenderer {
+    std::atomic<size_t> Frames{0};
+    void Render(float* buffer, size_t frames) override {
+      for (size_t i = 0; i < frames; ++i) {
+        buffer[i * 2] = 0.25f;
+        buffer[i * 2 + 1] = -0.5f;
+      }
+      Frames += frames;
+    }
+  } renderer;
+  {
+    std::unique_ptr<platform::IAudioOutput> output = platform::OpenSdlAudioOutput();
+    if (!output) GTEST_SKIP() << "SDL has no file-writing audio driver";
+    EXPECT_TRUE(output->IsRealtime());
+    EXPECT_GT(output->SampleRate(), 0);
+    output->Start(renderer);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (renderer.Frames < 4096 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    output->Stop();
+  }
+  EXPECT_GE(renderer.Frames, 4096u);
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples(2048);
+  in.read(reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
+  ASSERT_TRUE(in);
+  EXPECT_FLOAT_EQ(samples[0], 0.25f);
+  EXPECT_FLOAT_EQ(samples[2047], -0.5f);
 }
 
 // quorin-audio --out renders every kind of file to a correct WAV file.
