@@ -5,6 +5,13 @@
 
 namespace quorin::platform {
 
+TNativeAudioSettings TNativeAudioSettings::FromSettings(ISettingsStore& settings) {
+  TNativeAudioSettings result;
+  std::string soundFont = settings.ReadString(kSettingsKey, kSoundFontSetting);
+  if (!soundFont.empty()) result.SoundFont = std::move(soundFont);
+  return result;
+}
+
 TAudioSystem NativeAudioSystem(const TNativeAudioSettings& settings) {
   TAudioSystem system;
   system.Decoder = std::make_shared<TFfmpegAudioDecoder>();

@@ -2,11 +2,19 @@
 #include <string>
 
 #include "platform/AudioSystem.h"
+#include "platform/SettingsStore.h"
 #include "platform/native/FluidSynthOutput.h"
 
 namespace quorin::platform {
 
 struct TNativeAudioSettings {
+  // Setting "SoundFont" in section "Audio" of the settings store.
+  static constexpr const char* kSettingsKey = "Audio";
+  static constexpr const char* kSoundFontSetting = "SoundFont";
+
+  // The defaults, the soundfont replaced by its setting when that is not empty.
+  static TNativeAudioSettings FromSettings(ISettingsStore& settings);
+
   std::string SoundFont = kDefaultSoundFont;  // a missing file means no MIDI music
   bool NoAudio = false;                       // no sound device at all (--no-audio)
 };

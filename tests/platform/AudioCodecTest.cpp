@@ -305,6 +305,14 @@ class MissingSoundFontTest : public OfflineFacadeTest {
   }
 };
 
+TEST(NativeAudioSettingsTest, SoundFontFromTheSettingsStore) {
+  platform::TMemorySettingsStore store;
+  EXPECT_EQ(platform::TNativeAudioSettings::FromSettings(store).SoundFont,
+            "/usr/share/sounds/sf2/default-GM.sf2");
+  store.WriteString("Audio", "SoundFont", "/opt/sf/other.sf2");
+  EXPECT_EQ(platform::TNativeAudioSettings::FromSettings(store).SoundFont, "/opt/sf/other.sf2");
+}
+
 TEST_F(MissingSoundFontTest, NoMidiPlayer) {
   EXPECT_THROW(platform::OpenFluidSynth("/nonexistent/none.sf2", 44100), EQuorinError);
   EXPECT_FALSE(audio_.InitMidi());
