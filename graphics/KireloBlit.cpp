@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "graphics/KireloBoard.h"
 #include "graphics/KireloSheet.h"
@@ -57,7 +62,16 @@ inline void Put(uint16_t& d, uint8_t index, const TBlitSetup& s) {
 // --- Unscaled rows ----------------------------------------------------------
 
 void RowOpaque(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
-  for (int i = 0; i < n; ++i) d[i] = t[s[i]];
+  // Four pixels per step: one index load and one store for four look-ups.
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, s + i, 4);
+    const uint64_t out = uint64_t{t[four & 0xFF]} | (uint64_t{t[(four >> 8) & 0xFF]} << 16) |
+                         (uint64_t{t[(four >> 16) & 0xFF]} << 32) | (uint64_t{t[four >> 24]} << 48);
+    std::memcpy(d + i, &out, 8);
+  }
+  for (; i < n; ++i) d[i] = t[s[i]];
 }
 
 void RowKeyed(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
@@ -75,6 +89,120 @@ void RowKeyedBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, c
   for (int i = 0; i < n; ++i)
     if (s[i] != 0) d[i] = Blend565(t[s[i]], d[i], a, k);
 }
+
+#if defined(__x86_64__)
+// Eight pixels per step on processors with AVX2: one gather for the eight
+// look-ups (the 16-bit table widened to 32 bits once per call), channel
+// blending in 16-bit lanes (a * s + k * d never exceeds 257 * 63), index 0
+// masked back to the board pixel when keyed. Same results as the row loops.
+template <TBlitMode M>
+__attribute__((target("avx2"))) void RowsAvx2(uint16_t* d, ptrdiff_t dPitch, const uint8_t* s,
+                                              ptrdiff_t sPitch, int w, int h,
+                                              const TBlitSetup& setup) {
+  alignas(32) int32_t t[256];
+  for (int i = 0; i < 256; i += 8)
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(t + i),
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(setup.Table + i))));
+  const __m256i va = _mm256_set1_epi16(static_cast<int16_t>(setup.A));
+  const __m256i vk = _mm256_set1_epi16(static_cast<int16_t>(setup.K));
+  const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+  auto mix = [&](__m256i sc, __m256i dc) __attribute__((target("avx2"))) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(sc, va), _mm256_mullo_epi16(dc, vk)), 8);
+  };
+  for (int row = 0; row < h; ++row, d += dPitch, s += sPitch) {
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      const __m128i idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m256i lo = _mm256_i32gather_epi32(t, _mm256_cvtepu8_epi32(idx), 4);
+      const __m256i hi = _mm256_i32gather_epi32(t, _mm256_cvtepu8_epi32(_mm_srli_si128(idx, 8)), 4);
+      __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+      if constexpr (M != TBlitMode::Opaque) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        if constexpr (M == TBlitMode::Blend || M == TBlitMode::KeyedBlend) {
+          const __m256i r = mix(_mm256_srli_epi16(out, 11), _mm256_srli_epi16(dst, 11));
+          const __m256i g = mix(_mm256_and_si256(_mm256_srli_epi16(out, 5), m63),
+                                _mm256_and_si256(_mm256_srli_epi16(dst, 5), m63));
+          const __m256i b = mix(_mm256_and_si256(out, m31), _mm256_and_si256(dst, m31));
+          out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)),
+                                b);
+        }
+        if constexpr (M == TBlitMode::Keyed || M == TBlitMode::KeyedBlend) {
+          const __m256i zero =
+              _mm256_cmpeq_epi16(_mm256_cvtepu8_epi16(idx), _mm256_setzero_si256());
+          out = _mm256_blendv_epi8(out, dst, zero);
+        }
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    for (; i < w; ++i) Put<M>(d[i], s[i], setup);
+  }
+}
+
+// Plain and keyed look-ups, 64 per step, on processors with AVX-512 byte
+// permutes (index 0 masked out of the store when keyed): the
+// table is split into its low and high bytes, each looked up from four
+// registers by two two-source permutes and a select on index bit 7.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <bool Keyed>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsLookUpVbmi(
+    uint16_t* d, ptrdiff_t dPitch, const uint8_t* s, ptrdiff_t sPitch, int w, int h,
+    const uint16_t* table) {
+  alignas(64) uint8_t low[256], high[256];
+  for (int i = 0; i < 256; ++i) {
+    low[i] = static_cast<uint8_t>(table[i]);
+    high[i] = static_cast<uint8_t>(table[i] >> 8);
+  }
+  const __m512i l0 = _mm512_load_si512(low), l1 = _mm512_load_si512(low + 64);
+  const __m512i l2 = _mm512_load_si512(low + 128), l3 = _mm512_load_si512(low + 192);
+  const __m512i h0 = _mm512_load_si512(high), h1 = _mm512_load_si512(high + 64);
+  const __m512i h2 = _mm512_load_si512(high + 128), h3 = _mm512_load_si512(high + 192);
+  // Unpacking interleaves within 128-bit lanes; these put the words back in order.
+  const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+  const __m512i second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+  for (int row = 0; row < h; ++row, d += dPitch, s += sPitch) {
+    int i = 0;
+    for (; i + 64 <= w; i += 64) {
+      const __m512i idx = _mm512_loadu_si512(s + i);
+      const __mmask64 top = _mm512_movepi8_mask(idx);
+      const __m512i lo = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(l0, idx, l1),
+                                                _mm512_permutex2var_epi8(l2, idx, l3));
+      const __m512i hi = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(h0, idx, h1),
+                                                _mm512_permutex2var_epi8(h2, idx, h3));
+      const __m512i a = _mm512_unpacklo_epi8(lo, hi), b = _mm512_unpackhi_epi8(lo, hi);
+      const __m512i words0 = _mm512_permutex2var_epi64(a, first, b);
+      const __m512i words1 = _mm512_permutex2var_epi64(a, second, b);
+      if constexpr (Keyed) {
+        const __mmask64 drawn = _mm512_test_epi8_mask(idx, idx);
+        _mm512_mask_storeu_epi16(d + i, static_cast<__mmask32>(drawn), words0);
+        _mm512_mask_storeu_epi16(d + i + 32, static_cast<__mmask32>(drawn >> 32), words1);
+      } else {
+        _mm512_storeu_si512(d + i, words0);
+        _mm512_storeu_si512(d + i + 32, words1);
+      }
+    }
+    for (; i < w; ++i)
+      if (!Keyed || s[i] != 0) d[i] = table[s[i]];
+  }
+}
+#pragma GCC diagnostic pop
+
+bool vectorBlits = true;
+
+bool HasVbmi() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 // --- Helpers -----------------------------------------------------------------
 
@@ -188,11 +316,33 @@ void Dispatch(TBlitMode mode, Body&& body) {
 
 }  // namespace
 
+void SetVectorBlits(bool enabled) {
+#if defined(__x86_64__)
+  vectorBlits = enabled;
+#else
+  (void)enabled;
+#endif
+}
+
 void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) {
   TClippedCopy c;
   if (!ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c)) return;
   sheet.SetBrightness(brightness_);
   const TBlitSetup s = SetupFor(sheet);
+#if defined(__x86_64__)
+  if (vectorBlits && c.W >= 16 && c.H >= 8 && HasAvx2()) {
+    uint16_t* d = ScanLine(c.Dy) + c.Dx;
+    const uint8_t* src = sheet.ScanLine(c.Sy) + c.Sx;
+    if (s.Mode == TBlitMode::Opaque && c.W >= 64 && HasVbmi())
+      RowsLookUpVbmi<false>(d, width_, src, sheet.Width(), c.W, c.H, s.Table);
+    else if (s.Mode == TBlitMode::Keyed && c.W >= 64 && HasVbmi())
+      RowsLookUpVbmi<true>(d, width_, src, sheet.Width(), c.W, c.H, s.Table);
+    else
+      Dispatch(s.Mode,
+               [&]<TBlitMode M>() { RowsAvx2<M>(d, width_, src, sheet.Width(), c.W, c.H, s); });
+    return;
+  }
+#endif
   for (int row = 0; row < c.H; ++row) {
     uint16_t* d = ScanLine(c.Dy + row) + c.Dx;
     const uint8_t* src = sheet.ScanLine(c.Sy + row) + c.Sx;

@@ -306,3 +306,100 @@ TEST(BoardWave, ClipsAtTheBoardEdges) {
 
 }  // namespace
 }  // namespace quorin
+
+namespace quorin {
+namespace {
+
+// Wide blits take the eight-pixels-at-a-time path where the processor has
+// one; results must be those of the single-pixel rules.
+TEST(BoardDraw, WideBlitsFollowTheSameRules) {
+  TKireloSheet sheet(67, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 67; ++x) sheet.SetPixel(x, y, static_cast<uint8_t>((x + y) % 3));
+  sheet.SetPaletteEntry(1, 255, 255, 255);  // index 1 white, 2 red, 0 black
+  sheet.SetPaletteEntry(2, 255, 0, 0);
+  sheet.UpdateColors();
+  struct TCase {
+    bool Transparent;
+    int Opacity;
+    uint16_t Index0, Index1, Index2;  // expected over a blue board
+  };
+  const TCase cases[] = {
+      {false, 255, 0x0000, 0xFFFF, 0xF800},
+      {true, 255, 0x001F, 0xFFFF, 0xF800},
+      // 254: white 30, 62, (255*31 + 2*31) >> 8 = 31; red 30, 0, 2*31 >> 8 = 0.
+      {false, 254, 0x0000, 0xF7DF, 0xF000},
+      {true, 254, 0x001F, 0xF7DF, 0xF000},
+      // 100: a 101, k 156. black over blue: 156*31 >> 8 = 18; white: 12, 24, 31; red 12, 0, 18.
+      {false, 100, 0x0012, PackRgb565(12, 24, 31), PackRgb565(12, 0, 18)},
+      {true, 100, 0x001F, PackRgb565(12, 24, 31), PackRgb565(12, 0, 18)},
+  };
+  // Widths of 67 and 40 take different wide paths on processors with them;
+  // the plain row loops must agree.
+  for (bool vector : {true, false})
+    for (int width : {67, 40})
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << vector << " " << width << " " << c.Transparent << " " << c.Opacity);
+        SetVectorBlits(vector);
+        sheet.Transparent = c.Transparent;
+        sheet.Opacity = c.Opacity;
+        TKireloBoard board(80, 48);
+        board.FillRect(board.GetRect(), 0, 0, 255);
+        board.Draw(3, 2, sheet, {0, 0, width, 40});
+        int failures = 0;
+        for (int y = 0; y < 48; ++y)
+          for (int x = 0; x < 80; ++x) {
+            uint16_t expected = 0x001F;
+            if (x >= 3 && x < 3 + width && y >= 2 && y < 42) {
+              const int index = (x - 3 + y - 2) % 3;
+              expected = index == 0 ? c.Index0 : index == 1 ? c.Index1 : c.Index2;
+            }
+            if (board.Pixel(x, y) != expected && failures++ < 3)
+              ADD_FAILURE() << x << "," << y << ": " << board.Pixel(x, y) << " != " << expected;
+          }
+      }
+  SetVectorBlits(true);
+}
+
+}  // namespace
+}  // namespace quorin
+
+namespace quorin {
+namespace {
+
+// Every index 0..255 in wide rows: an opaque draw shows each index's
+// colour-table entry, a keyed one leaves the board where the index is 0.
+TEST(BoardDraw, WideBlitsLookUpEveryIndex) {
+  TKireloSheet sheet(256 + 5, 2);
+  for (int x = 0; x < sheet.Width(); ++x) {
+    sheet.SetPixel(x, 0, static_cast<uint8_t>(x));
+    sheet.SetPixel(x, 1, static_cast<uint8_t>(255 - x));
+  }
+  for (int i = 0; i < 256; ++i)
+    sheet.SetPaletteEntry(i, static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                          static_cast<uint8_t>(i * 37));
+  sheet.UpdateColors();
+  for (bool vector : {true, false})
+    for (bool keyed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << vector << " " << keyed);
+      SetVectorBlits(vector);
+      sheet.Transparent = keyed;
+      TKireloBoard board(300, 2);
+      board.FillRect(board.GetRect(), 8, 4, 8);  // 0x0821
+      board.Draw(1, 0, sheet, sheet.GetRect());
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < sheet.Width(); ++x) {
+          const uint8_t index = sheet.Pixel(x, y);
+          const uint16_t expected = keyed && index == 0 ? 0x0821 : sheet.ColorTable[index];
+          ASSERT_EQ(board.Pixel(x + 1, y), expected) << x << "," << y;
+        }
+      EXPECT_EQ(board.Pixel(0, 0), 0x0821);
+      EXPECT_EQ(board.Pixel(262, 1), 0x0821);
+    }
+  SetVectorBlits(true);
+  EXPECT_EQ(sheet.ColorTable[200], PackRgb565(25, 13, 29));  // (200, 55, 200*37 & 255 = 232)
+}
+
+}  // namespace
+}  // namespace quorin
