@@ -22,7 +22,9 @@ TAudioSystem HeadlessAudioSystem(IClock& clock, int sampleRate) {
     return std::make_unique<TMemoryAudioOutput>(clock, sampleRate);
   };
   system.OpenSynth = [&clock](int) -> std::unique_ptr<IMidiSynth> {
-    return std::make_unique<TRecordingMidiOutput>(&clock);
+    auto sink = std::make_unique<TRecordingMidiOutput>(&clock);
+    sink->SetLimit(100000);
+    return sink;
   };
   system.Decoder = std::make_shared<TNoAudioDecoder>();
   return system;

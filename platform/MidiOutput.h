@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -47,11 +48,18 @@ class TRecordingMidiOutput final : public IMidiSynth {
 
   const std::vector<TEntry>& Entries() const { return entries_; }
   void Clear() { entries_.clear(); }
+  // Keeps at most limit entries (later ones are only counted), so a long
+  // headless run does not grow without bound.
+  void SetLimit(size_t limit) { limit_ = limit; }
+  uint64_t Count() const { return count_; }
 
  private:
   uint64_t Now() const { return clock_ ? clock_->NowMs() : 0; }
+  void Add(TEntry entry);
   IClock* clock_;
   std::vector<TEntry> entries_;
+  size_t limit_ = std::numeric_limits<size_t>::max();
+  uint64_t count_ = 0;
 };
 
 }  // namespace quorin::platform
