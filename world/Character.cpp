@@ -623,15 +623,18 @@ void TLcfgCharacter::ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& ind
 // --- Drawing ----------------------------------------------------------------------
 
 void TLcfgCharacter::Draw(TKireloBoard& board) {
-  if (!Active) return;
+  if (Active) DrawCopies(board, 0);
+}
+
+void TLcfgCharacter::DrawCopies(TKireloBoard& board, int lift) {
   const TLcfgMap* map = MapState();
   if (!map) return;
-  DrawAt(board, 0, 0);
+  DrawAt(board, 0, -lift);
   const bool againX = map->LoopsHorizontally() && map->Width() <= 21;
   const bool againY = map->LoopsVertically() && map->Height() <= 16;
-  if (againX) DrawAt(board, map->Width() * 16, 0);
-  if (againY) DrawAt(board, 0, map->Height() * 16);
-  if (againX && againY) DrawAt(board, map->Width() * 16, map->Height() * 16);
+  if (againX) DrawAt(board, map->Width() * 16, -lift);
+  if (againY) DrawAt(board, 0, map->Height() * 16 - lift);
+  if (againX && againY) DrawAt(board, map->Width() * 16, map->Height() * 16 - lift);
 }
 
 void TLcfgCharacter::DrawAt(TKireloBoard& board, int offsetX, int offsetY) {

@@ -142,6 +142,9 @@ class TLcfgCharacter : public TCatalogItem, public IScreenAnimationTarget {
   void ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& index);
   // Begin jump at index: collects the target up to its end jump.
   void ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& index);
+  // Draws the character raised by lift pixels, again beside itself on small
+  // looping maps.
+  void DrawCopies(TKireloBoard& board, int lift);
   // Draws one copy at the given pixel offsets.
   void DrawAt(TKireloBoard& board, int offsetX, int offsetY);
 

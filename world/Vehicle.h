@@ -33,7 +33,7 @@ class TLcfgShip : public TLcfgCharacter {
   int32_t FlightHeight() const;
 
   // Saved fields.
-  int32_t VehicleType;
+  int32_t VehicleType = kBoat;
   int32_t Ascent = 0;
   int32_t Descent = 0;
   std::string GraphicNameOverride;
@@ -44,6 +44,7 @@ class TLcfgShip : public TLcfgCharacter {
   void AfterLoad(const TReader& reader) override;
 
  private:
+  const int32_t creationType_;
   const std::string& DatabaseGraphicName() const;
   int32_t DatabaseGraphicIndex() const;
 };
