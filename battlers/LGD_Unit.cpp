@@ -20,6 +20,13 @@ int32_t ToInt32(int64_t value) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
+// Amounts from data or formulas, limited so that HP and SP arithmetic on 64
+// bits cannot overflow.
+int64_t Amount(int64_t value) {
+  constexpr int64_t kLimit = int64_t{1} << 40;
+  return std::clamp<int64_t>(value, -kLimit, kLimit);
+}
+
 int32_t ClampParameter(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, 1, 9999)); }
 
 const TLcfStatusItem* StateRecord(int32_t state) {
@@ -324,6 +331,7 @@ bool TLcfgUnitItem::TurnCountMatches(int32_t a, int32_t b) const {
 // --- Hit points and skill points ----------------------------------------------
 
 int32_t TLcfgUnitItem::RecoverHp(int64_t amount) {
+  amount = Amount(amount);
   if (Hp == 0) return 0;
   const int32_t old = Hp;
   Hp = static_cast<int32_t>(std::clamp<int64_t>(Hp + amount, 1, std::max(MaxHp(), 1)));
@@ -333,6 +341,7 @@ int32_t TLcfgUnitItem::RecoverHp(int64_t amount) {
 }
 
 int32_t TLcfgUnitItem::DamageHp(int64_t amount, bool canKill) {
+  amount = Amount(amount);
   if (Hp == 0) return 0;
   const int32_t old = Hp;
   Hp = static_cast<int32_t>(std::clamp<int64_t>(Hp - amount, 0, std::max(MaxHp(), 0)));
@@ -351,6 +360,7 @@ int32_t TLcfgUnitItem::DamageHp(int64_t amount, bool canKill) {
 }
 
 void TLcfgUnitItem::LoseHp(int64_t amount, bool canKill) {
+  amount = Amount(amount);
   if (Hp == 0) return;
   const int32_t old = Hp;
   Hp = static_cast<int32_t>(std::clamp<int64_t>(Hp - amount, 0, std::max(MaxHp(), 0)));
@@ -368,6 +378,7 @@ void TLcfgUnitItem::LoseHp(int64_t amount, bool canKill) {
 }
 
 int32_t TLcfgUnitItem::HurtHp(int64_t amount) {
+  amount = Amount(amount);
   if (Hp == 0) return 0;
   const int32_t old = Hp;
   Hp = static_cast<int32_t>(std::clamp<int64_t>(Hp - amount, 0, std::max(MaxHp(), 0)));
@@ -380,12 +391,14 @@ int32_t TLcfgUnitItem::HurtHp(int64_t amount) {
 }
 
 int32_t TLcfgUnitItem::RecoverSp(int64_t amount) {
+  amount = Amount(amount);
   const int32_t old = Sp;
   Sp = static_cast<int32_t>(std::clamp<int64_t>(Sp + amount, 0, std::max(MaxSp(), 0)));
   return Sp - old;
 }
 
 int32_t TLcfgUnitItem::SpendSp(int64_t amount) {
+  amount = Amount(amount);
   const int32_t old = Sp;
   Sp = static_cast<int32_t>(std::clamp<int64_t>(Sp - amount, 0, std::max(MaxSp(), 0)));
   return old - Sp;
