@@ -129,34 +129,68 @@ class TFfmpegMp3Stream final : public IAudioStream {
       Fail("Cannot decode " + path_);
     }
     rate_ = codec_->sample_rate;
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &codec_->ch_layout,
-                            codec_->sample_fmt, rate_, 0, nullptr) < 0 ||
-        swr_init(swr_) < 0) {
-      Close();
-      Fail("Cannot convert " + path_);
-    }
     flushed_ = false;
     ended_ = false;
   }
 
   void Close() {
     swr_free(&swr_);
+    av_channel_layout_uninit(&swrLayout_);
+    swrFormat_ = -1;
+    swrRate_ = 0;
     avcodec_free_context(&codec_);
     if (format_) avformat_close_input(&format_);
     pending_.clear();
     pendingPos_ = 0;
   }
 
+  // (Re)configures the converter for the frame: an MP3 stream may change its
+  // channel count (or even its rate) from one frame to the next.
+  void PrepareConverter(const AVFrame* frame) {
+    AVChannelLayout in{};
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0) {
+      av_channel_layout_default(&in, std::max(frame->ch_layout.nb_channels, 1));
+    } else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0) {
+      Fail("Cannot convert " + path_);
+    }
+    const int inRate = frame->sample_rate > 0 ? frame->sample_rate : rate_;
+    const bool same = swr_ && av_channel_layout_compare(&in, &swrLayout_) == 0 &&
+                      frame->format == swrFormat_ && inRate == swrRate_;
+    if (same) {
+      av_channel_layout_uninit(&in);
+      return;
+    }
+    swr_free(&swr_);
+    av_channel_layout_uninit(&swrLayout_);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    const int made =
+        swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in,
+                            static_cast<AVSampleFormat>(frame->format), inRate, 0, nullptr);
+    if (made < 0 || swr_init(swr_) < 0) {
+      av_channel_layout_uninit(&in);
+      swr_free(&swr_);
+      Fail("Cannot convert " + path_);
+    }
+    swrLayout_ = in;
+    swrFormat_ = frame->format;
+    swrRate_ = inRate;
+  }
+
   // Converts every frame the decoder has ready; true when any came out.
   bool Drain() {
     bool any = false;
     while (avcodec_receive_frame(codec_, frame_.Ptr) == 0) {
+      PrepareConverter(frame_.Ptr);
       const int count = frame_.Ptr->nb_samples;
+      const int capacity = swr_get_out_samples(swr_, count);
+      if (capacity <= 0) {
+        av_frame_unref(frame_.Ptr);
+        continue;
+      }
       const size_t base = pending_.size();
-      pending_.resize(base + static_cast<size_t>(count) * 2);
+      pending_.resize(base + static_cast<size_t>(capacity) * 2);
       auto* out = reinterpret_cast<uint8_t*>(pending_.data() + base);
-      const int got = swr_convert(swr_, &out, count,
+      const int got = swr_convert(swr_, &out, capacity,
                                   const_cast<const uint8_t**>(frame_.Ptr->extended_data), count);
       pending_.resize(base + static_cast<size_t>(std::max(got, 0)) * 2);
       av_frame_unref(frame_.Ptr);
@@ -189,6 +223,9 @@ class TFfmpegMp3Stream final : public IAudioStream {
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwrContext* swr_ = nullptr;
+  AVChannelLayout swrLayout_{};
+  int swrFormat_ = -1;
+  int swrRate_ = 0;
   int stream_ = -1;
   int rate_ = 0;
   bool flushed_ = false;

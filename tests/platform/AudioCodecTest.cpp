@@ -197,6 +197,23 @@ TEST_F(Mp3Test, DecodesAheadOnItsOwnThread) {
   player.Stop();
 }
 
+TEST_F(Mp3Test, StreamThatChangesChannelCount) {
+  TBytes bytes = platform::EncodeMp3(Tone(1000, 0.4, 44100, 1));
+  const TBytes second = platform::EncodeMp3(Tone(1000, 0.4, 44100, 2));
+  bytes.insert(bytes.end(), second.begin(), second.end());
+  auto stream = decoder_.OpenMp3(folder_.Write("mixed.mp3", bytes));
+  EXPECT_EQ(stream->SampleRate(), 44100);
+  std::vector<float> all, block(4096 * 2);
+  while (size_t n = stream->Read(block.data(), 4096))
+    all.insert(all.end(), block.begin(), block.begin() + n * 2);
+  const size_t frames = all.size() / 2;
+  EXPECT_NEAR(frames / 44100.0, 0.8, 0.1);
+  EXPECT_NEAR(MeasureFrequency(all, 4410, 8820, 44100), 1000, 10);
+  EXPECT_NEAR(MeasureFrequency(all, frames - 13230, 8820, 44100), 1000, 10);
+  stream->Rewind();
+  EXPECT_EQ(stream->Read(block.data(), 4096), 4096u);
+}
+
 TEST_F(Mp3Test, VolumeBalanceAndFades) {
   player_.Play(Mp3(1000, 0.5));
   player_.SetBalance(0);
