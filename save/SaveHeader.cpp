@@ -1,0 +1,83 @@
+#include "save/SaveHeader.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/FileSystem.h"
+#include "save/SaveData.h"
+#include "shell/AssetLookup.h"
+#include "shell/Errors.h"
+#include "shell/ProgramGlobals.h"
+#include "storage/Stream.h"
+
+namespace quorin {
+
+std::string SlotFileName(int slot) {
+  if (slot < kFirstSaveSlot || slot > kLastSaveSlot)
+    throw EQuorinError("Save slot " + std::to_string(slot) + " does not exist");
+  char name[16];
+  std::snprintf(name, sizeof name, "Save%.2d.lsd", slot);
+  return name;
+}
+
+std::string SaveFolder() {
+  const TProgramGlobals& g = Globals();
+  const std::string folder = g.ExeReadOnly
+                                 ? WithBackslash(WithBackslash(DocumentsFolder()) + g.GameFolderName)
+                                 : WithBackslash(g.ProgramFolder);
+  platform::FileSystem().MakeFolders(folder);
+  return folder;
+}
+
+std::string SlotPath(int slot) {
+  const std::string name = SlotFileName(slot);
+  return SaveFolder() + name;
+}
+
+namespace {
+
+// Reads the header section out of a whole save file; false when there is
+// none. Raises on malformed data.
+bool ReadHeaderSection(const std::vector<uint8_t>& bytes, const std::string& path,
+                       TLcfgSaveHeader& header) {
+  TReader reader(bytes, path);
+  if (reader.ReadCountedString() != kSaveSignature) return false;
+  while (!reader.AtEnd()) {
+    const uint32_t section = reader.ReadVarUInt();
+    const uint32_t length = reader.ReadVarUInt();
+    if (length > reader.Left()) reader.Fail("section runs past the end of the file");
+    if (section == kHeaderSection) {
+      TReader part = reader.Sub(reader.Position(), length);
+      header.LoadFromStream(part);
+      return true;
+    }
+    reader.Skip(length);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LoadSlotHeader(int slot, TLcfgSaveHeader& header) {
+  header.Clear();
+  try {
+    const std::string path = SlotPath(slot);
+    const auto bytes = platform::FileSystem().ReadFile(path);
+    if (!bytes) return false;
+    if (ReadHeaderSection(*bytes, path, header)) return true;
+  } catch (const std::exception&) {
+    // An unreadable slot shows as empty.
+  }
+  header.Clear();
+  return false;
+}
+
+bool AnySlotSaved() {
+  TLcfgSaveHeader header;
+  for (int slot = kFirstSaveSlot; slot <= kLastSaveSlot; ++slot) {
+    if (LoadSlotHeader(slot, header) && header.SavedAt > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace quorin
