@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "shell/Errors.h"
 
 namespace quorin::platform {
 
@@ -70,8 +73,8 @@ class TSdlAudioOutput final : public IAudioOutput {
 std::unique_ptr<IAudioOutput> OpenSdlAudioOutput() {
   try {
     return std::make_unique<TSdlAudioOutput>();
-  } catch (const std::runtime_error&) {
-    return nullptr;
+  } catch (const std::runtime_error& e) {
+    throw EQuorinError(std::string("No sound device (") + e.what() + ")");
   }
 }
 

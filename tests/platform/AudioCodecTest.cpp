@@ -357,8 +357,12 @@ TEST(SdlAudioOutputTest, PlaysWhatTheRendererMakes) {
     }
   } renderer;
   {
-    std::unique_ptr<platform::IAudioOutput> output = platform::OpenSdlAudioOutput();
-    if (!output) GTEST_SKIP() << "SDL has no file-writing audio driver";
+    std::unique_ptr<platform::IAudioOutput> output;
+    try {
+      output = platform::OpenSdlAudioOutput();
+    } catch (const EQuorinError& e) {
+      GTEST_SKIP() << "SDL has no file-writing audio driver: " << e.what();
+    }
     EXPECT_TRUE(output->IsRealtime());
     EXPECT_GT(output->SampleRate(), 0);
     output->Start(renderer);
