@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -146,7 +147,9 @@ __attribute__((target("avx2"))) void RowsAvx2(uint16_t* d, ptrdiff_t dPitch, con
 // registers by two two-source permutes and a select on index bit 7.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <bool Keyed>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsLookUpVbmi(
     uint16_t* d, ptrdiff_t dPitch, const uint8_t* s, ptrdiff_t sPitch, int w, int h,
@@ -206,10 +209,19 @@ bool HasAvx2() {
 
 // --- Helpers -----------------------------------------------------------------
 
-// A double coordinate as an int, safe for values far outside any board.
+// A double coordinate as an int, safe for values far outside any board
+// (limited so that sums of a few of them cannot overflow).
 int ToInt(double value) {
   if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1073741824.0, 1073741823.0));
+  return static_cast<int>(std::clamp(value, -268435456.0, 268435455.0));
+}
+
+// A truncated 16.16 fixed-point value; far-off values wrap like 32-bit
+// integers would (they never land inside a sheet).
+uint32_t Fixed(double value) {
+  if (std::isnan(value)) return 0x80000000u;
+  return static_cast<uint32_t>(
+      static_cast<int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
 }
 
 int RoundEven(double value) {
@@ -249,17 +261,12 @@ template <TBlitMode M>
 void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
                 const TRect& box, const TRect& inside, double x, double y, double c, double sn,
                 double zoom, double pivotX, double pivotY, const TRect& source) {
-  const uint32_t du = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(c * 65536 / zoom)));
-  const uint32_t dv = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(-sn * 65536 / zoom)));
+  const uint32_t du = Fixed(c * 65536 / zoom);
+  const uint32_t dv = Fixed(-sn * 65536 / zoom);
   const double x0 = box.Left;
   for (int row = box.Top; row < box.Bottom; ++row) {
-    const double fu = (((x0 - x) * c + (row - y) * sn) / zoom + pivotX + source.Left) * 65536;
-    const double fv = ((-sn * (x0 - x) + (row - y) * c) / zoom + pivotY + source.Top) * 65536;
-    // Far-off values wrap like 32-bit integers would; they never land inside.
-    uint32_t u =
-        static_cast<uint32_t>(static_cast<int64_t>(std::clamp(std::trunc(fu), -9.0e18, 9.0e18)));
-    uint32_t v =
-        static_cast<uint32_t>(static_cast<int64_t>(std::clamp(std::trunc(fv), -9.0e18, 9.0e18)));
+    uint32_t u = Fixed((((x0 - x) * c + (row - y) * sn) / zoom + pivotX + source.Left) * 65536);
+    uint32_t v = Fixed(((-sn * (x0 - x) + (row - y) * c) / zoom + pivotY + source.Top) * 65536);
     uint16_t* d = board.ScanLine(row);
     for (int col = box.Left; col < box.Right; ++col, u += du, v += dv) {
       const int su = static_cast<int>(u >> 16), sv = static_cast<int>(v >> 16);
@@ -434,10 +441,16 @@ void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRe
 void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source, int halfWidth,
                             int halfHeight, int amplitude, int period, int phase, double zoom) {
   if (period <= 0 || !(zoom > 0)) return;
+  // Pictures stay far below these sizes; beyond them nothing is drawn rather
+  // than columns allocated for pixels that could never reach the board.
+  constexpr int kLimit = 1 << 20;
   const int hw = ToInt(std::trunc(halfWidth * zoom)), hh = ToInt(std::trunc(halfHeight * zoom));
-  const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
   const int sw = source.Width(), sh = source.Height();
   const int drawnWidth = ToInt(std::trunc(zoom * sw)), drawnHeight = ToInt(std::trunc(zoom * sh));
+  if (std::abs(int64_t{x}) > kLimit || std::abs(int64_t{y}) > kLimit || hw > kLimit ||
+      hh > kLimit || drawnWidth > kLimit || drawnHeight > kLimit)
+    return;
+  const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
   if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 || drawnHeight <= 0)
     return;
   sheet.SetBrightness(brightness_);
