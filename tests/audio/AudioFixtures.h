@@ -66,7 +66,7 @@ inline TBytes MidiFile(uint16_t division, const std::vector<TTrack>& tracks) {
 }
 
 // A RIFF wave file from its parts: format fields, then chunks in order.
-struct TChunkSpec {
+struct TChunkDef {
   std::string Id;
   TBytes Body;
 };
@@ -81,12 +81,12 @@ inline TBytes FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_
   PutLe(b, bits, 2);
   return b;
 }
-inline TBytes RiffFile(const std::vector<TChunkSpec>& chunks) {
+inline TBytes RiffFile(const std::vector<TChunkDef>& chunks) {
   TBytes out;
   PutText(out, "RIFF");
   PutLe(out, 0, 4);
   PutText(out, "WAVE");
-  for (const TChunkSpec& c : chunks) {
+  for (const TChunkDef& c : chunks) {
     PutText(out, c.Id.c_str());
     PutLe(out, static_cast<uint32_t>(c.Body.size()), 4);
     out.insert(out.end(), c.Body.begin(), c.Body.end());
