@@ -8,10 +8,13 @@
 #include "graphics/GR_CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
+#include "platform/SettingsStore.h"
 #include "shell/AssetLookup.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/Random.h"
 #include "shell/StartUp.h"
+#include "world/GameServices.h"
+#include "world/WorldLinks.h"
 
 namespace quorin {
 
@@ -43,10 +46,15 @@ TFormLcfGameMain::~TFormLcfGameMain() {
     for (int id : timers_) pump_->RemoveTimer(id);
     for (int id : listeners_) pump_->RemoveListener(id);
   }
+  // Nothing may reach the objects through the program-wide links any more.
+  WorldLinks().Reset();
+  GameServices().Reset();
   input_.reset();
   currentMap_.reset();
   mapTree_.reset();
+  saveData_.reset();
   for (auto& s : scenes_) s.reset();
+  fonts_.reset();
   loop_.reset();
   audio_.reset();
   draw_.reset();
@@ -77,6 +85,9 @@ void TFormLcfGameMain::FormShow() {
   audio_ = std::make_unique<TAudioSonvira>(services_.Audio);
   audio_->InitWave();
   audio_->InitMidi();
+  GameServices().Audio = SonviraAudio(*audio_);
+  GameServices().Keys = &platform::KeyState();
+  GameServices().ResetTiming = [this] { draw_->ResetTiming(); };
   timers_.push_back(pump_->AddTimer(50, [this] {
     audio_->Update();
     audio_->Pump();
@@ -88,12 +99,25 @@ void TFormLcfGameMain::FormShow() {
   timers_.push_back(pump_->AddTimer(10, [this] { input_->Sample(); }));
   if (services_.OnJoystickChange)
     services_.OnJoystickChange([this] { input_->CalibrateJoystick(); });
+  WorldLinks().Input = input_.get();
   mapTree_ = std::make_unique<TLcfMapTree>();
   currentMap_ = std::make_unique<TLcfMap>();
+  WorldLinks().MapTree = mapTree_.get();
+  WorldLinks().MapFile = currentMap_.get();
   mapTree_->LoadMapTree();
   DataBase().LoadDatabase();
   GameCodePage() = ChooseCodePage(line_.Encoding, DataBase());
   SetNameCodePage(GameCodePage() == platform::ECodePage::Cp932 ? 932 : 1252);
+  fonts_ = platform::CreateFreeTypeFontSource(
+      platform::TFontFiles::FromSettings(platform::SettingsStore()));
+  GameServices().Fonts = fonts_.get();
+  saveData_ = std::make_unique<TLcfgSaveData>();
+  TWorldLinks& links = WorldLinks();
+  links.System = &saveData_->System;
+  links.Screen = &saveData_->Screen;
+  links.Pictures = &saveData_->Pictures;
+  links.PartyInfo = &saveData_->PartyInfo;
+  saveData_->ResetAll();
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
   for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
@@ -125,9 +149,8 @@ void TFormLcfGameMain::StopAudio() {
 }
 
 void TFormLcfGameMain::ResetRunState() {
-  // The run-time state objects, the message pool and the message window
-  // join here as they are built.
-  frameCounter_ = 0;
+  saveData_->ResetAll();
+  // The message pool and the message window join here as they are built.
 }
 
 bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
@@ -135,7 +158,7 @@ bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
 }
 
 void TFormLcfGameMain::SetUpBattleTest() {
-  sceneNumber_ = scene::Battle;
+  SetSceneNumber(scene::Battle);
   battleTest_ = ParseBattleTestWords(line_);
   // The battle scene takes the numbers, the party and the items once it exists.
 }

@@ -11,6 +11,8 @@
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "platform/EventPump.h"
+#include "platform/FontSource.h"
+#include "save/SaveData.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameLoop.h"
 #include "shell/Scene.h"
@@ -41,9 +43,11 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   const std::string& Title() const { return title_; }
 
   // IFrameLoopHost
-  int SceneNumber() override { return sceneNumber_; }
-  void SetSceneNumber(int number) override { sceneNumber_ = number; }
-  void CountFrame() override { ++frameCounter_; }
+  int SceneNumber() override { return saveData_->System.SceneNumber; }
+  void SetSceneNumber(int number) override {
+    saveData_->System.SceneNumber = static_cast<uint8_t>(number);
+  }
+  void CountFrame() override { ++saveData_->System.FrameCount; }
   void PollInput() override;
   void StopAudio() override;
   void ResetRunState() override;
@@ -68,14 +72,12 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   std::unique_ptr<TMultiInput> input_;
   std::unique_ptr<TLcfMapTree> mapTree_;
   std::unique_ptr<TLcfMap> currentMap_;
+  std::unique_ptr<platform::IFontSource> fonts_;
+  std::unique_ptr<TLcfgSaveData> saveData_;
   std::array<std::unique_ptr<TLcfScene>, scene::Count> scenes_;
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;
   std::vector<int> timers_;
-  // The current scene and the frame counter belong to the system state; the
-  // main window keeps them until that object exists.
-  int sceneNumber_ = scene::Title;
-  uint32_t frameCounter_ = 0;
   TBattleTestWords battleTest_;
 };
 

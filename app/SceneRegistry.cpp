@@ -3,11 +3,12 @@
 // frame loop shows the board as it stands (black) while that number is
 // current.
 #include "app/FormLcfGameMain.h"
+#include "scenes/FieldScene.h"
 
 namespace quorin {
 
 void TFormLcfGameMain::CreateScenes() {
-  // scenes_[scene::Field]    = TLcfFieldScene
+  scenes_[scene::Field] = std::make_unique<TLcfFieldScene>(*draw_, *input_);
   // scenes_[scene::Menu]     = TLcfMenuScene
   // scenes_[scene::Battle]   = TLcfBattleScene
   // scenes_[scene::Shop]     = TLcfShopScene
