@@ -1,0 +1,99 @@
+#include "scenes/FieldWorld.h"
+
+#include "database/DataBase.h"
+#include "maps/Map.h"
+#include "maps/MapTree.h"
+#include "scenes/FieldScene.h"
+#include "shell/Errors.h"
+#include "world/GameServices.h"
+#include "world/System.h"
+#include "world/WorldLinks.h"
+
+namespace quorin {
+
+TFieldWorld::TFieldWorld() {
+  Map.SetEvents(&Events);
+  ChipSet.SetTransparent(true);
+  CharSets.Transparent = true;
+}
+
+TFieldWorld::~TFieldWorld() { Unlink(); }
+
+void TFieldWorld::Link(TLcfFieldScene& field) {
+  TWorldLinks& links = WorldLinks();
+  links.Map = &Map;
+  links.Panorama = &Panorama;
+  links.Hero = &Hero;
+  links.Vehicles = {&Boat, &Ship, &Airship};
+  links.ChipSet = &ChipSet;
+  links.CharSets = &CharSets;
+  if (links.System && !links.SystemGraphic) links.SystemGraphic = links.System->SystemGraphic();
+  links.ScriptRunning = [&field] { return field.MapScripter().IsRunning(); };
+  links.MessageShown = [&field] { return field.MessageWindow().IsShown(); };
+  links.CommonAutoStartReady = [this] { return CommonEvents.AnyAutoStartReady(); };
+  links.StartBattle = [&field] { field.StartBattle(); };
+
+  TGameServices& services = GameServices();
+  services.RefreshAllEvents = [this] { Events.RefreshAll(); };
+  services.RefreshHeroGraphic = [this] { Hero.RefreshGraphic(); };
+  services.HeroFlying = [this] { return Hero.RidesAirship() && Hero.Flying; };
+  services.TeleportEntryCount = [this] { return static_cast<int>(Teleport.Count()); };
+  services.EscapeMapId = [this] { return Teleport.EscapeTarget().MapID; };
+
+  // Saved events count only for the map file and the database they were
+  // saved with.
+  Events.KeepSavedEvents = [this] {
+    const TLcfMap* file = WorldLinks().MapFile;
+    return file && Hero.MapSaveCounter == file->SaveCount;
+  };
+  CommonEvents.KeepSavedEvents = [this] {
+    return Hero.DatabaseSaveCounter == DataBase().System.SaveCount;
+  };
+  field.SetEvents(&Events, &CommonEvents);
+  linked_ = true;
+}
+
+void TFieldWorld::Unlink() {
+  if (!linked_) return;
+  linked_ = false;
+  TWorldLinks& links = WorldLinks();
+  if (links.Map == &Map) links.Map = nullptr;
+  if (links.Panorama == &Panorama) links.Panorama = nullptr;
+  if (links.Hero == &Hero) links.Hero = nullptr;
+  links.Vehicles = {};
+  if (links.ChipSet == &ChipSet) links.ChipSet = nullptr;
+  if (links.CharSets == &CharSets) links.CharSets = nullptr;
+  links.ScriptRunning = nullptr;
+  links.MessageShown = nullptr;
+  links.CommonAutoStartReady = nullptr;
+  links.StartBattle = nullptr;
+  TGameServices& services = GameServices();
+  services.RefreshAllEvents = nullptr;
+  services.RefreshHeroGraphic = nullptr;
+  services.HeroFlying = nullptr;
+  services.TeleportEntryCount = nullptr;
+  services.EscapeMapId = nullptr;
+}
+
+void TFieldWorld::ResetAll() {
+  Hero.Clear();
+  Boat.Clear();
+  Ship.Clear();
+  Airship.Clear();
+  Teleport.Reset();
+  Map.Clear();
+  Events.Clear();
+  Panorama.Clear();
+  CommonEvents.Reset();
+}
+
+void TFieldWorld::StartNewGame(TLcfFieldScene& field) {
+  const TLcfMapTree* tree = WorldLinks().MapTree;
+  const int32_t mapId = tree ? tree->StartPosition.StartMap(0) : 0;
+  if (mapId == 0) throw EQuorinError("The game has no start position for the party");
+  field.Reset();
+  field.RequestTransfer(mapId, tree->StartPosition.StartX(0), tree->StartPosition.StartY(0), 0);
+  field.PerformTransfer();
+}
+
+}  // namespace quorin

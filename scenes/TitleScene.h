@@ -1,0 +1,53 @@
+#pragma once
+// The title: the game's title picture with a command window of three lines
+// (new game, continue, quit). It waits for the decision key on a line; a
+// hidden title (the test-play start without it) begins a new game at once.
+// Continue is enabled only when some save slot holds a save.
+#include <functional>
+#include <memory>
+
+#include "graphics/KireloSheet.h"
+#include "shell/Scene.h"
+#include "windows/GameWindows.h"
+
+namespace quorin {
+
+class TLcfTitleScene : public TLcfScene {
+ public:
+  TLcfTitleScene(TKireloDraw& display, TMultiInput& input, TWindowContext& windows);
+  ~TLcfTitleScene() override;
+
+  void Reset() override;
+  void Update() override;
+  void Draw() override;
+
+  // Resets the run-time state and sends the party to its start position.
+  std::function<void()> StartNewGame;
+  // The field scene, faded in after a new game starts.
+  TLcfScene* Field = nullptr;
+  // Asks the main window to close (default: the display ends the program).
+  std::function<void()> RequestClose;
+
+  bool Fresh = true;
+  bool ContinueAvailable = false;
+  TKireloSheet TitleSheet;
+  // Null while no system graphic exists (the scene then acts without it).
+  TLcfWindow* CommandWindow() { return window_.get(); }
+
+  // Width of the command window for the three vocabulary lines.
+  static int WindowWidth();
+
+ private:
+  void Prepare();
+  void Leave();
+  void BeginNewGame();
+  void Continue();
+  void Quit();
+
+  TWindowContext& windows_;
+  // A pending continue request opens the load screen without a key press.
+  bool continueRequested_ = false;
+  std::unique_ptr<TLcfWindow> window_;
+};
+
+}  // namespace quorin
