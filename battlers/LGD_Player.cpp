@@ -22,7 +22,9 @@ int32_t Clamp64(int64_t value, int64_t low, int64_t high) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
 }
 
-bool InBattleScene() { return SaveData().System.SceneNumber == scenes::kBattle; }
+bool InBattleScene() {
+  return SaveData().System.SceneNumber == scenes::kBattle;
+}
 
 const TLcfItemItem* DbItem(int32_t id) {
   if (id < 1 || id > 0xFFFF) return nullptr;
@@ -93,7 +95,8 @@ void TLcfgPlayerItem::AfterClear() {
   for (const TLcfPlayerLearningItem& entry : db->Learning)
     if (entry.LearnLevel <= Level) LearnSkill(entry.LearnSkill);
   std::array<int32_t, kSlots> initial{};
-  for (int slot = 0; slot < kSlots; ++slot) initial[static_cast<size_t>(slot)] = db->InitialEquipmentAt(slot);
+  for (int slot = 0; slot < kSlots; ++slot)
+    initial[static_cast<size_t>(slot)] = db->InitialEquipmentAt(slot);
   const TLcfItemItem* first = DbItem(initial[0]);
   const TLcfItemItem* second = DbItem(initial[1]);
   if (initial[0] && initial[1] &&
@@ -130,7 +133,9 @@ void TLcfgPlayerItem::AfterLoad(const TReader& /*reader*/) {
   stateCount_ = static_cast<int32_t>(StateTurns.size());
 }
 
-const TLcfPlayerItem& TLcfgPlayerItem::Db() const { return DataBase().Player.ByID(ID); }
+const TLcfPlayerItem& TLcfgPlayerItem::Db() const {
+  return DataBase().Player.ByID(ID);
+}
 
 const TLcfJobItem* TLcfgPlayerItem::Job() const {
   return ClassId > 0 ? DataBase().Job.Find(ClassId) : nullptr;
@@ -143,11 +148,15 @@ int32_t TLcfgPlayerItem::Curve(int p, int64_t level) const {
   return Db().Curve(p, l);
 }
 
-int32_t TLcfgPlayerItem::ClassOf() const { return ClassId != -1 ? ClassId : Db().ClassID; }
+int32_t TLcfgPlayerItem::ClassOf() const {
+  return ClassId != -1 ? ClassId : Db().ClassID;
+}
 
 // --- Names and graphics -------------------------------------------------------
 
-std::string TLcfgPlayerItem::GetName() const { return Name == kSameAsDatabase ? Db().Name : Name; }
+std::string TLcfgPlayerItem::GetName() const {
+  return Name == kSameAsDatabase ? Db().Name : Name;
+}
 std::string TLcfgPlayerItem::GetTitle() const {
   return Title == kSameAsDatabase ? Db().Title : Title;
 }
@@ -171,7 +180,8 @@ int32_t TLcfgPlayerItem::CurrentSpriteTransparent() const {
 
 void TLcfgPlayerItem::SetSprite(const std::string& name, int32_t index, bool transparent) {
   const TLcfPlayerItem& db = Db();
-  if (name == db.SpriteName && index == db.SpriteIndex && transparent == (db.SpriteTransparent != 0)) {
+  if (name == db.SpriteName && index == db.SpriteIndex &&
+      transparent == (db.SpriteTransparent != 0)) {
     SpriteName.clear();
     SpriteIndex = 0;
     SpriteTransparent = 0;
@@ -249,9 +259,8 @@ int32_t TLcfgPlayerItem::MaxSp() const {
 }
 
 int32_t TLcfgPlayerItem::BaseAttack() const {
-  return Clamp64(int64_t{Curve(2, Level)} + AttackBonus +
-                     ItemsSum(&TLcfItemItem::AttackBonus, 0, 4),
-                 1, 999);
+  return Clamp64(
+      int64_t{Curve(2, Level)} + AttackBonus + ItemsSum(&TLcfItemItem::AttackBonus, 0, 4), 1, 999);
 }
 
 int32_t TLcfgPlayerItem::BaseDefense() const {
@@ -267,9 +276,9 @@ int32_t TLcfgPlayerItem::BaseSpirit() const {
 }
 
 int32_t TLcfgPlayerItem::BaseAgility() const {
-  return Clamp64(int64_t{Curve(5, Level)} + AgilityBonus +
-                     ItemsSum(&TLcfItemItem::AgilityBonus, 0, 4),
-                 1, 999);
+  return Clamp64(
+      int64_t{Curve(5, Level)} + AgilityBonus + ItemsSum(&TLcfItemItem::AgilityBonus, 0, 4), 1,
+      999);
 }
 
 int32_t TLcfgPlayerItem::HandAgility() const {
@@ -279,8 +288,8 @@ int32_t TLcfgPlayerItem::HandAgility() const {
 }
 
 int32_t TLcfgPlayerItem::HandAttack() const {
-  const int64_t value = int64_t{Curve(2, Level)} + AttackMod + AttackBonus +
-                        HandItemsSum(&TLcfItemItem::AttackBonus);
+  const int64_t value =
+      int64_t{Curve(2, Level)} + AttackMod + AttackBonus + HandItemsSum(&TLcfItemItem::AttackBonus);
   return Clamp64(AttackWithStates(Clamp64(value, 1, 9999)), 1, 9999);
 }
 
@@ -318,7 +327,8 @@ int32_t TLcfgPlayerItem::WeaponStateChance(int32_t state) const {
   int32_t chance = 0;
   for (int slot = 0; slot <= 1; ++slot) {
     const TLcfItemItem* item = EquippedItem(slot);
-    if (item && item->IsWeapon() && item->HasState(state)) chance = std::max(chance, item->StateChance);
+    if (item && item->IsWeapon() && item->HasState(state))
+      chance = std::max(chance, item->StateChance);
   }
   return chance;
 }
@@ -354,12 +364,16 @@ bool TLcfgPlayerItem::AnyWorn(bool weapons, uint8_t TLcfItemItem::*flag) const {
   return false;
 }
 
-bool TLcfgPlayerItem::Preemptive() const { return AnyWorn(true, &TLcfItemItem::Preemptive); }
+bool TLcfgPlayerItem::Preemptive() const {
+  return AnyWorn(true, &TLcfItemItem::Preemptive);
+}
 bool TLcfgPlayerItem::DualAttack() const {
   const TLcfItemItem* weapon = HandWeapon();
   return weapon && weapon->DualAttack;
 }
-bool TLcfgPlayerItem::AttackAll() const { return AnyWorn(true, &TLcfItemItem::AttackAll); }
+bool TLcfgPlayerItem::AttackAll() const {
+  return AnyWorn(true, &TLcfItemItem::AttackAll);
+}
 bool TLcfgPlayerItem::IgnoreEvasion() const {
   const TLcfItemItem* weapon = HandWeapon();
   return weapon && weapon->IgnoreEvasion;
@@ -367,8 +381,12 @@ bool TLcfgPlayerItem::IgnoreEvasion() const {
 bool TLcfgPlayerItem::PreventCritical() const {
   return AnyWorn(false, &TLcfItemItem::PreventCritical);
 }
-bool TLcfgPlayerItem::RaiseEvasion() const { return AnyWorn(false, &TLcfItemItem::RaiseEvasion); }
-bool TLcfgPlayerItem::HalfSpCost() const { return AnyWorn(false, &TLcfItemItem::HalfSpCost); }
+bool TLcfgPlayerItem::RaiseEvasion() const {
+  return AnyWorn(false, &TLcfItemItem::RaiseEvasion);
+}
+bool TLcfgPlayerItem::HalfSpCost() const {
+  return AnyWorn(false, &TLcfItemItem::HalfSpCost);
+}
 bool TLcfgPlayerItem::NoTerrainDamage() const {
   return AnyWorn(false, &TLcfItemItem::NoTerrainDamage);
 }
@@ -489,13 +507,26 @@ void TLcfgPlayerItem::LoseLevels(int64_t levels) {
 
 void TLcfgPlayerItem::ChangeBonus(int which, int64_t amount) {
   switch (which) {
-    case 0: MaxHpBonus = Clamp64(int64_t{MaxHpBonus} + amount, -9999, 9999); break;
-    case 1: MaxSpBonus = Clamp64(int64_t{MaxSpBonus} + amount, -999, 999); break;
-    case 2: AttackBonus = Clamp64(int64_t{AttackBonus} + amount, -999, 999); break;
-    case 3: DefenseBonus = Clamp64(int64_t{DefenseBonus} + amount, -999, 999); break;
-    case 4: SpiritBonus = Clamp64(int64_t{SpiritBonus} + amount, -999, 999); break;
-    case 5: AgilityBonus = Clamp64(int64_t{AgilityBonus} + amount, -999, 999); break;
-    default: return;
+    case 0:
+      MaxHpBonus = Clamp64(int64_t{MaxHpBonus} + amount, -9999, 9999);
+      break;
+    case 1:
+      MaxSpBonus = Clamp64(int64_t{MaxSpBonus} + amount, -999, 999);
+      break;
+    case 2:
+      AttackBonus = Clamp64(int64_t{AttackBonus} + amount, -999, 999);
+      break;
+    case 3:
+      DefenseBonus = Clamp64(int64_t{DefenseBonus} + amount, -999, 999);
+      break;
+    case 4:
+      SpiritBonus = Clamp64(int64_t{SpiritBonus} + amount, -999, 999);
+      break;
+    case 5:
+      AgilityBonus = Clamp64(int64_t{AgilityBonus} + amount, -999, 999);
+      break;
+    default:
+      return;
   }
   ClampHpSp();
 }
@@ -565,7 +596,7 @@ void TLcfgPlayerItem::ChangeClass(int32_t classId, bool keepLevelOne, bool showM
       set(AgilityBonus, int64_t{noteAgility} / 2 - Agility(), 999);
       break;
     case 2: {
-      int32_t* bonuses[] = {&MaxHpBonus, &MaxSpBonus, &AttackBonus,
+      int32_t* bonuses[] = {&MaxHpBonus,   &MaxSpBonus,  &AttackBonus,
                             &DefenseBonus, &SpiritBonus, &AgilityBonus};
       for (int p = 0; p < 6; ++p)
         set(*bonuses[p], int64_t{Curve(p, 1)} - Curve(p, Level), p == 0 ? 9999 : 999);
@@ -600,11 +631,16 @@ bool TLcfgPlayerItem::KnowsSkill(int32_t skill) const {
 
 bool TLcfgPlayerItem::SlotAccepts(int slot, const TLcfItemItem& item) const {
   switch (slot) {
-    case 0: return item.ItemType == 1;
-    case 1: return item.ItemType == 2 || (TwoWeapons && item.ItemType == 1);
-    case 2: return item.ItemType == 3;
-    case 3: return item.ItemType == 4;
-    default: return item.ItemType == 5;
+    case 0:
+      return item.ItemType == 1;
+    case 1:
+      return item.ItemType == 2 || (TwoWeapons && item.ItemType == 1);
+    case 2:
+      return item.ItemType == 3;
+    case 3:
+      return item.ItemType == 4;
+    default:
+      return item.ItemType == 5;
   }
 }
 
@@ -637,7 +673,8 @@ void TLcfgPlayerItem::Equip(int slot, int32_t itemId) {
   if (old) party.AddItem(old, 1);
   if (itemId) party.RemoveItem(itemId, 1);
   Equipment[static_cast<size_t>(slot)] = static_cast<uint16_t>(itemId);
-  if (const TLcfItemItem* oldItem = DbItem(old); oldItem && oldItem->IsArmor() && oldItem->StateMode == 1) {
+  if (const TLcfItemItem* oldItem = DbItem(old);
+      oldItem && oldItem->IsArmor() && oldItem->StateMode == 1) {
     const auto states = static_cast<int32_t>(DataBase().Status.Count());
     for (int32_t s = 1; s <= states; ++s)
       if (oldItem->HasState(s)) RemoveState(s);
@@ -758,8 +795,12 @@ void TLcfgPlayerItem::ChangeCommand(int32_t command, bool add) {
       Commands[static_cast<size_t>(i)] = static_cast<uint32_t>(Db().BattleCommand(i));
     OwnCommands = 1;
   }
-  const auto at = [this](int i) -> int32_t { return static_cast<int32_t>(Commands[static_cast<size_t>(i)]); };
-  const auto put = [this](int i, int32_t v) { Commands[static_cast<size_t>(i)] = static_cast<uint32_t>(v); };
+  const auto at = [this](int i) -> int32_t {
+    return static_cast<int32_t>(Commands[static_cast<size_t>(i)]);
+  };
+  const auto put = [this](int i, int32_t v) {
+    Commands[static_cast<size_t>(i)] = static_cast<uint32_t>(v);
+  };
   if (add) {
     for (int p = 0; p <= 5; ++p) {
       if (at(p) == command) return;
@@ -923,7 +964,8 @@ void TLcfgPlayerItem::ChooseAutoAction() {
   }
   double bestAttack = 0;
   for (int i = 0; i < services.TroopCount(); ++i)
-    if (const TLcfgUnitItem* m = services.TroopAt(i)) bestAttack = std::max(bestAttack, AttackValue(*m));
+    if (const TLcfgUnitItem* m = services.TroopAt(i))
+      bestAttack = std::max(bestAttack, AttackValue(*m));
   // The best-scoring unit of a list by a score, the first on ties.
   const auto pickBest = [](int count, const auto& unitAt, const auto& score) {
     int chosen = 0;

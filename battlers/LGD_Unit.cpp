@@ -6,6 +6,7 @@
 
 #include "database/DataBase.h"
 #include "graphics/GR_System.h"
+#include "graphics/KireloBoard.h"
 #include "save/SaveData.h"
 #include "shell/Random.h"
 #include "world/GameServices.h"
@@ -27,7 +28,9 @@ int64_t Amount(int64_t value) {
   return std::clamp<int64_t>(value, -kLimit, kLimit);
 }
 
-int32_t ClampParameter(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, 1, 9999)); }
+int32_t ClampParameter(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, 1, 9999));
+}
 
 const TLcfStatusItem* StateRecord(int32_t state) {
   if (state < 1 || static_cast<size_t>(state) > DataBase().Status.Count()) return nullptr;
@@ -67,11 +70,15 @@ int32_t FirstStateDecides(const TLcfgUnitItem& unit, int32_t value, Flag flag) {
 
 }  // namespace
 
-TLcfgUnitItem::TLcfgUnitItem() { PopupSheet.Transparent = true; }
+TLcfgUnitItem::TLcfgUnitItem() {
+  PopupSheet.Transparent = true;
+}
 
 TLcfgUnitItem::~TLcfgUnitItem() = default;
 
-bool TLcfgUnitItem::InBattle() const { return SaveData().System.SceneNumber == scenes::kBattle; }
+bool TLcfgUnitItem::InBattle() const {
+  return SaveData().System.SceneNumber == scenes::kBattle;
+}
 
 void TLcfgUnitItem::ResetUnit() {
   Visible = 1;
@@ -89,8 +96,7 @@ void TLcfgUnitItem::ResetUnit() {
   ClassId = -1;
 }
 
-void TLcfgUnitItem::ForHeldStates(
-    const std::function<void(const TLcfStatusItem&)>& visit) const {
+void TLcfgUnitItem::ForHeldStates(const std::function<void(const TLcfStatusItem&)>& visit) const {
   for (size_t i = 0; i < StateTurns.size(); ++i)
     if (StateTurns[i] > 0) visit(DataBase().Status.ByID(static_cast<int32_t>(i + 1)));
 }
@@ -124,16 +130,30 @@ int32_t TLcfgUnitItem::ChangeParameter(int which, int32_t amount) {
   int32_t* mod = nullptr;
   int32_t base = 0;
   switch (which) {
-    case 2: mod = &AttackMod; base = BaseAttack(); break;
-    case 3: mod = &DefenseMod; base = BaseDefense(); break;
-    case 4: mod = &SpiritMod; base = BaseSpirit(); break;
-    case 5: mod = &AgilityMod; base = BaseAgility(); break;
-    default: return 0;
+    case 2:
+      mod = &AttackMod;
+      base = BaseAttack();
+      break;
+    case 3:
+      mod = &DefenseMod;
+      base = BaseDefense();
+      break;
+    case 4:
+      mod = &SpiritMod;
+      base = BaseSpirit();
+      break;
+    case 5:
+      mod = &AgilityMod;
+      base = BaseAgility();
+      break;
+    default:
+      return 0;
   }
   const int32_t old = *mod;
   const int64_t low = -(base / 2);
   const int64_t high = base;
-  *mod = static_cast<int32_t>(std::clamp<int64_t>(int64_t{old} + amount, std::min(low, high), high));
+  *mod =
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{old} + amount, std::min(low, high), high));
   return *mod - old;
 }
 
@@ -177,7 +197,8 @@ int32_t TLcfgUnitItem::StateTurnsOf(int32_t state) const {
 
 void TLcfgUnitItem::SetStateTurns(int32_t state, int32_t turns) {
   if (!StateRecord(state)) return;
-  if (StateTurns.size() < DataBase().Status.Count()) StateTurns.resize(DataBase().Status.Count(), 0);
+  if (StateTurns.size() < DataBase().Status.Count())
+    StateTurns.resize(DataBase().Status.Count(), 0);
   StateTurns[static_cast<size_t>(state - 1)] =
       static_cast<uint16_t>(std::clamp<int32_t>(turns, 0, 0xFFFF));
 }
@@ -443,8 +464,7 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
   if (system.SceneNumber == scenes::kMenu) {
     switch (skill->SkillType) {
       case 1:
-        return system.TeleportAllowed && services.TeleportEntries() > 1 &&
-               !services.IsHeroFlying();
+        return system.TeleportAllowed && services.TeleportEntries() > 1 && !services.IsHeroFlying();
       case 2:
         return system.EscapeAllowed && services.EscapeMap() > 0 && !services.IsHeroFlying();
       case 3:
@@ -516,19 +536,29 @@ namespace {
 // battle condition.
 bool StandsInFront(int condition, int32_t row) {
   switch (condition) {
-    case 0: case 1: return row == 0;
-    case 2: return row == 1;
-    case 3: return true;
-    default: return false;
+    case 0:
+    case 1:
+      return row == 0;
+    case 2:
+      return row == 1;
+    case 3:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool StandsInBack(int condition, int32_t row) {
   switch (condition) {
-    case 0: case 1: return row == 1;
-    case 2: return row == 0;
-    case 3: return true;
-    default: return false;
+    case 0:
+    case 1:
+      return row == 1;
+    case 2:
+      return row == 0;
+    case 3:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -601,6 +631,12 @@ void TLcfgUnitItem::ShowPopupText(const std::string& text) {
   PopupText = text;
   PopupColour = 0;
   RenderPopup();
+}
+
+void TLcfgUnitItem::DrawPopup(TKireloBoard& board, int shakeX, int shakeY) {
+  if (PopupTimer < 1 || PopupTimer > 127) return;
+  const auto rise = static_cast<int>(std::trunc(KireloSin(PopupTimer) * 8));
+  board.Draw(X - 18 + shakeX, Y - rise + shakeY, PopupSheet, TRect{0, 0, 48, 16});
 }
 
 void TLcfgUnitItem::StartFlash(int red, int green, int blue, double strength, int frames) {

@@ -26,11 +26,22 @@ class TLcfgUnitActItem {
  public:
   enum EKind : uint8_t { kBasic = 0, kSkill = 1, kTransform = 2, kItem = 3, kNone = 4, kAuto = 5 };
   enum EBasic : uint8_t {
-    kAttack = 0, kDoubleAttack = 1, kDefend = 2, kObserve = 3, kCharge = 4,
-    kSelfDestruct = 5, kEscape = 6, kDoNothing = 7, kChangeRow = 8,
+    kAttack = 0,
+    kDoubleAttack = 1,
+    kDefend = 2,
+    kObserve = 3,
+    kCharge = 4,
+    kSelfDestruct = 5,
+    kEscape = 6,
+    kDoNothing = 7,
+    kChangeRow = 8,
   };
   enum ETarget : uint8_t {
-    kNoTarget = 0, kOneMember = 1, kWholeParty = 2, kOneMonster = 3, kAllMonsters = 4,
+    kNoTarget = 0,
+    kOneMember = 1,
+    kWholeParty = 2,
+    kOneMonster = 3,
+    kAllMonsters = 4,
   };
 
   uint8_t Kind = kNone;
@@ -158,6 +169,9 @@ class TLcfgUnitItem : public TCatalogItem {
   void StartShake(int power, int speed, int frames);
   // One battle frame of the flash and the shake.
   void UpdateEffects();
+  // The popup while its timer is 1..127, rising and falling by up to 8
+  // pixels above (X, Y); the screen shake is added.
+  void DrawPopup(TKireloBoard& board, int shakeX, int shakeY);
 
   // Fields.
   uint8_t Visible = 1;

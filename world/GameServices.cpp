@@ -16,8 +16,7 @@ class TSonviraAudio final : public IGameAudio {
   void SetMusicVolume(int32_t volume) override { facade_.SetMusicVolume(volume); }
   void SetMusicTempo(int32_t tempo) override { facade_.SetMusicTempo(tempo); }
   void SetMusicBalance(int32_t balance) override { facade_.SetMusicBalance(balance); }
-  void PlaySound(const std::string& path, int32_t volume, int32_t tempo,
-                 int32_t balance) override {
+  void PlaySound(const std::string& path, int32_t volume, int32_t tempo, int32_t balance) override {
     facade_.PlaySound(path, volume, tempo, balance);
   }
 

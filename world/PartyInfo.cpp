@@ -1,6 +1,7 @@
 #include "world/PartyInfo.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -98,10 +99,9 @@ void TLcfgPartyInfo::AfterLoad(const TReader& /*reader*/) {
       {std::max(memberCount_, 0), static_cast<int64_t>(memberBytes_.size() / 2), kMaxMembers});
   Members.clear();
   for (int64_t i = 0; i < members; ++i) Members.push_back(LittleU16At(memberBytes_, i));
-  const int64_t entries = std::min<int64_t>({std::max(inventoryCount_, 0),
-                                             static_cast<int64_t>(itemBytes_.size() / 2),
-                                             static_cast<int64_t>(quantityBytes_.size()),
-                                             static_cast<int64_t>(useBytes_.size())});
+  const int64_t entries = std::min<int64_t>(
+      {std::max(inventoryCount_, 0), static_cast<int64_t>(itemBytes_.size() / 2),
+       static_cast<int64_t>(quantityBytes_.size()), static_cast<int64_t>(useBytes_.size())});
   ItemIds.clear();
   Quantities.clear();
   UseCounters.clear();
@@ -111,10 +111,33 @@ void TLcfgPartyInfo::AfterLoad(const TReader& /*reader*/) {
     Quantities.push_back(std::clamp<uint8_t>(quantityBytes_[at], 1, kMaxQuantity));
     UseCounters.push_back(useBytes_[at]);
   }
+  SortInventory();
   memberCount_ = MemberCount();
   inventoryCount_ = InventoryCount();
   for (int position = 0; position < kMaxMembers; ++position) LoadFace(position);
   if (GameServices().RefreshHeroGraphic) GameServices().RefreshHeroGraphic();
+}
+
+// A saved inventory out of order (or with repeats) would defeat the ordered
+// lookups: entries are put in ID order, repeats keep the first.
+void TLcfgPartyInfo::SortInventory() {
+  if (std::adjacent_find(ItemIds.begin(), ItemIds.end(), std::greater_equal<>()) == ItemIds.end())
+    return;
+  std::vector<size_t> order(ItemIds.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ItemIds[a] < ItemIds[b]; });
+  std::vector<uint16_t> ids;
+  std::vector<uint8_t> quantities, uses;
+  for (size_t i : order) {
+    if (!ids.empty() && ids.back() == ItemIds[i]) continue;
+    ids.push_back(ItemIds[i]);
+    quantities.push_back(Quantities[i]);
+    uses.push_back(UseCounters[i]);
+  }
+  ItemIds = std::move(ids);
+  Quantities = std::move(quantities);
+  UseCounters = std::move(uses);
 }
 
 // --- Membership ---------------------------------------------------------------
@@ -274,8 +297,7 @@ bool TLcfgPartyInfo::ItemUsableNow(int32_t itemId) const {
   const TGameServices& services = GameServices();
   switch (skill->SkillType) {
     case 1:
-      return system.TeleportAllowed && services.TeleportEntries() > 1 &&
-             !services.IsHeroFlying();
+      return system.TeleportAllowed && services.TeleportEntries() > 1 && !services.IsHeroFlying();
     case 2:
       return system.EscapeAllowed && services.EscapeMap() > 0 && !services.IsHeroFlying();
     case 3:

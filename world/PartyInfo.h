@@ -112,6 +112,7 @@ class TLcfgPartyInfo : public TCatalogBaseItem {
 
  private:
   int FindEntry(int32_t itemId) const;
+  void SortInventory();
   void RemoveEntry(int entry);
 
   bool ready_ = false;  // set after construction; Clear then builds the start party

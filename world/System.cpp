@@ -18,7 +18,9 @@ namespace {
 
 constexpr int32_t kAlways = std::numeric_limits<int32_t>::max();
 
-const TLcfSystem& DbSystem() { return DataBase().System; }
+const TLcfSystem& DbSystem() {
+  return DataBase().System;
+}
 
 int32_t ClampToInt32(double value) {
   if (!(value >= -2147483648.0)) return std::numeric_limits<int32_t>::min();
@@ -27,9 +29,13 @@ int32_t ClampToInt32(double value) {
 }
 
 // Nearest integer, halves to the even neighbour, limited to 32 bits.
-int32_t Near(double value) { return ClampToInt32(std::nearbyint(value)); }
+int32_t Near(double value) {
+  return ClampToInt32(std::nearbyint(value));
+}
 
-double Radians(int32_t degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(int32_t degrees) {
+  return degrees * std::numbers::pi / 180.0;
+}
 
 void ClearMusicSlot(TLcfMusic& music) {
   music.Clear();
@@ -43,7 +49,9 @@ void ClearSoundSlot(TLcfSound& sound) {
 
 }  // namespace
 
-TLcfgSystem::TLcfgSystem() { Clear(); }
+TLcfgSystem::TLcfgSystem() {
+  Clear();
+}
 
 TLcfgSystem::~TLcfgSystem() = default;
 
@@ -70,9 +78,11 @@ void TLcfgSystem::DescribeField(TFieldTable& t) {
   // Chunks 71..74: replacements of title, battle, battle end and inn music;
   // 75..78 the current, before-vehicle, before-battle and memorized music;
   // 79..82 the replacements of the three vehicles' and the game-over music.
-  for (size_t i = 0; i < 4; ++i) t.Object(71 + static_cast<int32_t>(i), Music[kFirstSystemMusic + i]);
+  for (size_t i = 0; i < 4; ++i)
+    t.Object(71 + static_cast<int32_t>(i), Music[kFirstSystemMusic + i]);
   for (size_t i = 0; i < 4; ++i) t.Object(75 + static_cast<int32_t>(i), Music[i]);
-  for (size_t i = 4; i < 8; ++i) t.Object(75 + static_cast<int32_t>(i), Music[kFirstSystemMusic + i]);
+  for (size_t i = 4; i < 8; ++i)
+    t.Object(75 + static_cast<int32_t>(i), Music[kFirstSystemMusic + i]);
   for (size_t i = 0; i < Sounds.size(); ++i) t.Object(91 + static_cast<int32_t>(i), Sounds[i]);
   for (size_t i = 0; i < Transitions.size(); ++i)
     t.Fixed(111 + static_cast<int32_t>(i), Transitions[i], uint8_t{255});
@@ -279,8 +289,8 @@ void TLcfgSystem::PlaySound(const TLcfSound& sound) {
   if (sound.FileName == kSoundOff) return;
   IGameAudio* audio = GameServices().Audio.get();
   if (!audio) return;
-  audio->PlaySound(FindAsset(sound.FileName, "Sound", TAssetKind::Sound), sound.Volume,
-                   sound.Tempo, sound.Balance);
+  audio->PlaySound(FindAsset(sound.FileName, "Sound", TAssetKind::Sound), sound.Volume, sound.Tempo,
+                   sound.Balance);
 }
 
 TLcfMusic TLcfgSystem::SystemMusic(size_t index) const {
@@ -348,7 +358,9 @@ std::string TLcfgSystem::SystemGraphicName() const {
   return SystemGraphicOverride.empty() ? DbSystem().SystemGraphic : SystemGraphicOverride;
 }
 
-std::string TLcfgSystem::SystemGraphic2Name() const { return DbSystem().SystemGraphic2; }
+std::string TLcfgSystem::SystemGraphic2Name() const {
+  return DbSystem().SystemGraphic2;
+}
 
 int32_t TLcfgSystem::CurrentWallpaperMode() const {
   return SystemGraphicOverride.empty() ? DbSystem().WallpaperMode : WallpaperOverride;

@@ -21,8 +21,8 @@ class TLcfSystemGraphic;
 
 // Scene numbers of the frame loop.
 namespace scenes {
-inline constexpr uint8_t kField = 0, kMenu = 1, kBattle = 2, kShop = 3, kName = 4,
-                         kSaveFile = 5, kTitle = 6, kGameOver = 7, kDebug = 8;
+inline constexpr uint8_t kField = 0, kMenu = 1, kBattle = 2, kShop = 3, kName = 4, kSaveFile = 5,
+                         kTitle = 6, kGameOver = 7, kDebug = 8;
 }
 
 class TLcfgSystem : public TCatalogBaseItem {
@@ -108,8 +108,8 @@ class TLcfgSystem : public TCatalogBaseItem {
   uint8_t EventMessageShown = 0;
   uint8_t MusicStopped = 0;
   std::array<TLcfMusic, kMusicSlots> Music;
-  std::array<TLcfSound, 12> Sounds;       // slot n is Sounds[n - 1]
-  std::array<uint8_t, 6> Transitions{};   // 255: the database's
+  std::array<TLcfSound, 12> Sounds;      // slot n is Sounds[n - 1]
+  std::array<uint8_t, 6> Transitions{};  // 255: the database's
   uint8_t TeleportAllowed = 1;
   uint8_t EscapeAllowed = 1;
   uint8_t SaveAllowed = 1;

@@ -51,7 +51,7 @@ TEST_F(PlayerTest, ExpForLevel) {
       {300, 300, 10, 3, 1520},
       {1, 1, 1, 99, 5047},  // 98 x 2 + 99 x 98 / 2
       {5000000, 0, 0, 2, 5000000},
-      {5000000, 0, 0, 3, 10000000},   // past the cap
+      {5000000, 0, 0, 3, 10000000},         // past the cap
       {6000000, -2000000, 0, 3, 10000000},  // the first step already passed it
       {1000, -100, 0, 3, 1700},
       {300, 300, 0, int64_t{1} << 40, 10000000},  // huge levels from data, at once
@@ -89,9 +89,7 @@ TEST_F(PlayerTest, GainExpPushesOneLevelMessageAndTheSkillsLearned) {
   DataBase().Vocabulary.LevelUpText = "Level up!";
   DataBase().Vocabulary.SkillLearnedText = " learned!";
   TLcfPlayerItem& db = DataBase().Player.ByID(1);
-  const struct {
-    int32_t level, skill;
-  } learning[] = {{1, 4}, {3, 2}, {5, 3}, {200, 5}};
+  const struct { int32_t level, skill; } learning[] = {{1, 4}, {3, 2}, {5, 3}, {200, 5}};
   for (const auto& l : learning) {
     TLcfPlayerLearningItem& entry = db.Learning.Append();
     entry.LearnLevel = l.level;
@@ -150,9 +148,7 @@ class ChangeClassTest : public PlayerTest {
     FlatCurves(job.ParameterCurves, {200, 80, 30, 30, 30, 30});
     for (int l = 1; l <= 99; ++l) job.ParameterCurves[static_cast<size_t>(l - 1)] = 200 + 10 * l;
     job.TwoWeapons = 1;
-    const struct {
-      int32_t level, skill;
-    } learning[] = {{1, 5}, {2, 6}, {50, 7}};
+    const struct { int32_t level, skill; } learning[] = {{1, 5}, {2, 6}, {50, 7}};
     for (const auto& l : learning) {
       TLcfJobLearningItem& entry = job.Learning.Append();
       entry.LearnLevel = l.level;
@@ -299,12 +295,13 @@ TEST_F(PlayerTest, InitialEquipmentDropsTheShieldBesideATwoHandedWeapon) {
 
 TEST_F(PlayerTest, ChangeCommand) {
   Record(DataBase().Battle.BattleCommands, 5);
-  DataBase().Player.ByID(1).BattleCommands = {1, 2, 3, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                              0xFFFFFFFF};
+  DataBase().Player.ByID(1).BattleCommands = {1,          2,          3,         0xFFFFFFFF,
+                                              0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
   TLcfgPlayerItem& a = Alex();
   const auto list = [&] {
     std::vector<int32_t> out;
-    for (int i = 0; i < 7; ++i) out.push_back(static_cast<int32_t>(a.Commands[static_cast<size_t>(i)]));
+    for (int i = 0; i < 7; ++i)
+      out.push_back(static_cast<int32_t>(a.Commands[static_cast<size_t>(i)]));
     return out;
   };
   EXPECT_EQ(a.CommandAt(2), 3);  // the database's list

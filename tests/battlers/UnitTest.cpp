@@ -32,8 +32,7 @@ class TTestUnit final : public TLcfgUnitItem {
   }
   int StateRank(int32_t) const override { return 2; }
   bool HasAttackAttribute(int32_t a) const override {
-    return std::find(AttackAttributes.begin(), AttackAttributes.end(), a) !=
-           AttackAttributes.end();
+    return std::find(AttackAttributes.begin(), AttackAttributes.end(), a) != AttackAttributes.end();
   }
   double CriticalRate() const override { return 0; }
   int32_t HitRate() const override { return 90; }
@@ -67,10 +66,10 @@ TEST_F(UnitTest, HalveAndDoubleRules) {
       {40, {}, 40, 40},
       {40, {3}, 20, 20},
       {40, {5}, 80, 80},
-      {1, {3}, 1, 1},     // halving never goes below 1
-      {5, {3, 5}, 5, 2},  // attack: both cancel; spirit: the first state decides
+      {1, {3}, 1, 1},             // halving never goes below 1
+      {5, {3, 5}, 5, 2},          // attack: both cancel; spirit: the first state decides
       {9999, {5}, 19998, 19998},  // no bound after doubling
-      {0, {}, 1, 1},      // at least 1 before the states
+      {0, {}, 1, 1},              // at least 1 before the states
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
@@ -295,7 +294,7 @@ TEST_F(UnitTest, AttributeShiftsStayWithinOneStep) {
   EXPECT_FALSE(unit.StrengthenResistance(2));  // already rank E
   EXPECT_TRUE(unit.WeakenResistance(2));
   EXPECT_EQ(unit.EffectiveAttributeRank(2), 3);
-  EXPECT_FALSE(unit.WeakenResistance(3));      // no such attribute
+  EXPECT_FALSE(unit.WeakenResistance(3));  // no such attribute
 }
 
 TEST_F(UnitTest, SkillEffectAmountWithScriptedRandom) {

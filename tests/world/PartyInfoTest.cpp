@@ -180,7 +180,7 @@ TEST_F(PartyInfoTest, TurnMatches) {
     int32_t turns, a, n;
     bool expect;
   } cases[] = {
-      {5, 3, 5, true}, {8, 3, 5, true}, {11, 3, 5, true}, {2, 3, 5, false},
+      {5, 3, 5, true},  {8, 3, 5, true}, {11, 3, 5, true}, {2, 3, 5, false},
       {6, 3, 5, false}, {4, 0, 4, true}, {5, 0, 4, false}, {7, -3, 1, true},
   };
   for (const auto& c : cases) {
@@ -248,10 +248,10 @@ TEST_F(ItemUsableNowTest, MenuAndBattleRules) {
   Item(3).ItemType = 10;  // switch item usable on the field only
   Item(3).UsableOnField = 1;
   Item(3).UsableInBattle = 0;
-  Special(4, 1);        // healing
-  Special(5, 2);        // teleport
-  Special(6, 4);        // field switch
-  Special(7, 5);        // enemy skill
+  Special(4, 1);         // healing
+  Special(5, 2);         // teleport
+  Special(6, 4);         // field switch
+  Special(7, 5);         // enemy skill
   Item(8).ItemType = 1;  // a weapon that casts the healing skill
   Item(8).UsesSkill = 1;
   Item(8).SkillID = 1;
@@ -261,9 +261,8 @@ TEST_F(ItemUsableNowTest, MenuAndBattleRules) {
     int32_t item;
     bool menu, battle;
   } cases[] = {
-      {1, true, true},  {2, true, false}, {3, true, false}, {4, true, true},
-      {5, true, false}, {6, true, false}, {7, false, true}, {8, true, true},
-      {9, false, false}, {0, false, false},
+      {1, true, true},  {2, true, false}, {3, true, false}, {4, true, true},   {5, true, false},
+      {6, true, false}, {7, false, true}, {8, true, true},  {9, false, false}, {0, false, false},
   };
   for (const auto& c : cases) {
     System().SceneNumber = scenes::kMenu;
@@ -355,7 +354,7 @@ TEST_F(PartyInfoTest, SavedCountsAreLimitedByTheirBuffers) {
     w.WriteVarInt(static_cast<uint32_t>(data.size()));
     for (uint8_t b : data) w.WriteByte(b);
   };
-  chunk(1, {9});                                  // nine members claimed
+  chunk(1, {9});                                   // nine members claimed
   chunk(2, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0});  // six listed
   chunk(11, {3});
   chunk(12, {1, 0, 2, 0, 3, 0});
@@ -367,6 +366,26 @@ TEST_F(PartyInfoTest, SavedCountsAreLimitedByTheirBuffers) {
   EXPECT_EQ(read.Members, (std::vector<uint16_t>{1, 2, 3, 4}));
   EXPECT_EQ(read.ItemIds, (std::vector<uint16_t>{1, 2}));
   EXPECT_EQ(read.Quantities, (std::vector<uint8_t>{1, 99}));
+}
+
+TEST_F(PartyInfoTest, SavedInventoryOutOfOrderIsSorted) {
+  TWriter w;
+  const auto chunk = [&](uint32_t id, std::initializer_list<uint8_t> data) {
+    w.WriteVarInt(id);
+    w.WriteVarInt(static_cast<uint32_t>(data.size()));
+    for (uint8_t b : data) w.WriteByte(b);
+  };
+  chunk(11, {4});
+  chunk(12, {7, 0, 3, 0, 7, 0, 5, 0});
+  chunk(13, {1, 2, 3, 4});
+  chunk(14, {0, 1, 0, 0});
+  w.WriteByte(0);
+  TLcfgPartyInfo read;
+  read.Decode(w.Data());
+  EXPECT_EQ(read.ItemIds, (std::vector<uint16_t>{3, 5, 7}));
+  EXPECT_EQ(read.Quantities, (std::vector<uint8_t>{2, 4, 1}));
+  EXPECT_EQ(read.UseCounters, (std::vector<uint8_t>{1, 0, 0}));
+  EXPECT_EQ(read.OwnedCount(5), 4);
 }
 
 }  // namespace

@@ -27,10 +27,9 @@ class TRecordingAudio final : public IGameAudio {
   void SetMusicVolume(int32_t v) override { Calls.push_back("volume " + std::to_string(v)); }
   void SetMusicTempo(int32_t v) override { Calls.push_back("tempo " + std::to_string(v)); }
   void SetMusicBalance(int32_t v) override { Calls.push_back("balance " + std::to_string(v)); }
-  void PlaySound(const std::string& path, int32_t volume, int32_t tempo,
-                 int32_t balance) override {
-    Calls.push_back("sound " + path + " " + std::to_string(volume) + " " +
-                    std::to_string(tempo) + " " + std::to_string(balance));
+  void PlaySound(const std::string& path, int32_t volume, int32_t tempo, int32_t balance) override {
+    Calls.push_back("sound " + path + " " + std::to_string(volume) + " " + std::to_string(tempo) +
+                    " " + std::to_string(balance));
   }
 };
 

@@ -69,15 +69,15 @@ struct TFirstVariableCase {
 
 TEST_F(SystemStateTest, FirstVariableReservedCodes) {
   const TFirstVariableCase cases[] = {
-      {false, false, 5, 0, false, false},    // normalised to "no save"
-      {true, true, 5, 1, false, false},      // normalised to "a save exists"
+      {false, false, 5, 0, false, false},  // normalised to "no save"
+      {true, true, 5, 1, false, false},    // normalised to "a save exists"
       {true, false, 5, 0, false, false},
-      {false, false, 254, 254, false, true},  // quits, nothing else
+      {false, false, 254, 254, false, true},      // quits, nothing else
       {false, false, 0x1FE, 0x1FE, false, true},  // only the low byte counts
-      {false, false, 255, 0, true, false},   // never shown: back to the title
-      {true, true, 255, 1, true, false},     // a save exists: back to the title
-      {true, false, 255, 0, false, false},   // shown, nothing to load: stays
-      {true, true, -1, 1, true, false},      // low byte 255
+      {false, false, 255, 0, true, false},        // never shown: back to the title
+      {true, true, 255, 1, true, false},          // a save exists: back to the title
+      {true, false, 255, 0, false, false},        // shown, nothing to load: stays
+      {true, true, -1, 1, true, false},           // low byte 255
   };
   for (const TFirstVariableCase& c : cases) {
     SCOPED_TRACE(c.written);
@@ -140,10 +140,10 @@ TEST_F(SystemStateTest, KeyServiceReadsTheKeyState) {
   const struct {
     int32_t written, expect;
   } cases[] = {
-      {0, 0x20},      // the lowest key held
-      {0x41, 0x41},   // 'A' is held
-      {0x42, 0},      // 'B' is not
-      {300, 300},     // above 255: nothing changes
+      {0, 0x20},     // the lowest key held
+      {0x41, 0x41},  // 'A' is held
+      {0x42, 0},     // 'B' is not
+      {300, 300},    // above 255: nothing changes
       {-3, -3},
   };
   for (const auto& c : cases) {
@@ -170,7 +170,7 @@ TEST_F(SystemStateTest, ArithmeticService) {
       {4, 7, 2, 3, 500000},
       {4, -7, 2, -3, -500000},
       {4, 1, 3, 0, 333333},
-      {4, 5, 0, 5, 0},    // division by zero: unchanged
+      {4, 5, 0, 5, 0},      // division by zero: unchanged
       {5, 11, 12, 11, 12},  // no such operation
   };
   for (const auto& c : cases) {
@@ -325,7 +325,7 @@ TEST_F(SystemStateTest, FaceCellAndMirror) {
   TLcfgSystem& s = System();
   s.SetFace("Faces", 5, false, false);
   EXPECT_EQ(s.FaceSheet.Width(), 48);
-  EXPECT_EQ(s.FaceSheet.Pixel(0, 0), 6);     // cell 5 at x 48, y 48
+  EXPECT_EQ(s.FaceSheet.Pixel(0, 0), 6);  // cell 5 at x 48, y 48
   EXPECT_EQ(s.FaceSheet.Pixel(47, 47), 22);
   EXPECT_FALSE(s.FaceShown());
   s.EventMessageShown = 1;
@@ -406,9 +406,9 @@ TEST_F(SystemStateTest, SavedCountsLargerThanTheirBuffersAreLimited) {
     w.WriteVarInt(static_cast<uint32_t>(data.size()));
     for (uint8_t b : data) w.WriteByte(b);
   };
-  chunk(31, {10});            // ten switches claimed
-  chunk(32, {1, 0, 1});       // three held
-  chunk(33, {100});           // a hundred variables claimed
+  chunk(31, {10});                                     // ten switches claimed
+  chunk(32, {1, 0, 1});                                // three held
+  chunk(33, {100});                                    // a hundred variables claimed
   chunk(34, {5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 9});  // two and a stray byte
   w.WriteByte(0);
   TLcfgSystem read;
