@@ -332,9 +332,9 @@ void SetVectorBlits(bool enabled) {
 }
 
 void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) {
+  sheet.SetBrightness(brightness_);
   TClippedCopy c;
   if (!ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c)) return;
-  sheet.SetBrightness(brightness_);
   const TBlitSetup s = SetupFor(sheet);
 #if defined(__x86_64__)
   if (vectorBlits && c.W >= 16 && c.H >= 8 && HasAvx2()) {
@@ -371,6 +371,7 @@ void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) 
 }
 
 void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRect& source) {
+  sheet.SetBrightness(brightness_);
   const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;
   const int64_t sw = int64_t{source.Right} - source.Left;
   const int64_t sh = int64_t{source.Bottom} - source.Top;
@@ -386,7 +387,6 @@ void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRe
   if (x0 >= x1 || y0 >= y1) return;
   if (!MapAxis(source.Left, sw, dest.Left, dw, x0, x1, sheet.Width())) return;
   if (!MapAxis(source.Top, sh, dest.Top, dh, y0, y1, sheet.Height())) return;
-  sheet.SetBrightness(brightness_);
   const TBlitSetup s = SetupFor(sheet);
   std::vector<int>& columns = ColumnScratch();
   columns.resize(static_cast<size_t>(x1 - x0));
@@ -441,6 +441,7 @@ void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRe
 void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source, int halfWidth,
                             int halfHeight, int amplitude, int period, int phase, double zoom) {
   if (period <= 0 || !(zoom > 0)) return;
+  sheet.SetBrightness(brightness_);
   // Pictures stay far below these sizes; beyond them nothing is drawn rather
   // than columns allocated for pixels that could never reach the board.
   constexpr int kLimit = 1 << 20;
@@ -453,7 +454,6 @@ void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& sour
   const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
   if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 || drawnHeight <= 0)
     return;
-  sheet.SetBrightness(brightness_);
   const TBlitSetup s = SetupFor(sheet);
   std::vector<int>& columns = ColumnScratch();
   columns.resize(static_cast<size_t>(drawnWidth));
