@@ -29,33 +29,69 @@ constexpr std::array<int32_t, 6> kStandingPeriod = {16, 12, 10, 8, 7, 6};
 constexpr std::array<int32_t, 6> kSpinPeriod = {24, 16, 12, 8, 6, 4};
 constexpr std::array<int32_t, 8> kStopLimit = {256, 128, 64, 32, 16, 8, 4, 0};
 
-size_t SpeedIndex(int32_t speed) { return static_cast<size_t>(std::clamp(speed, 1, 6) - 1); }
+size_t SpeedIndex(int32_t speed) {
+  return static_cast<size_t>(std::clamp(speed, 1, 6) - 1);
+}
 
-TLcfgMap* MapState() { return WorldLinks().Map; }
+TLcfgMap* MapState() {
+  return WorldLinks().Map;
+}
 
 // Move-route command codes.
 enum : int32_t {
-  kMoveUp = 0, kMoveUpLeft = 7, kMoveRandom = 8, kMoveTowardHero = 9, kMoveAwayFromHero = 10,
-  kMoveForward = 11, kFaceUp = 12, kFaceLeft = 15, kTurnRight = 16, kTurnLeft = 17,
-  kTurn180 = 18, kTurnRandom = 19, kFaceRandom = 20, kFaceHero = 21, kFaceAwayFromHero = 22,
-  kWait = 23, kBeginJump = 24, kEndJump = 25, kLockFacing = 26, kUnlockFacing = 27,
-  kSpeedUp = 28, kSpeedDown = 29, kFrequencyUp = 30, kFrequencyDown = 31, kSwitchOn = 32,
-  kSwitchOff = 33, kChangeGraphic = 34, kPlaySound = 35, kWalkThroughOn = 36,
-  kWalkThroughOff = 37, kStopAnimation = 38, kResumeAnimation = 39, kMoreTransparent = 40,
+  kMoveUp = 0,
+  kMoveUpLeft = 7,
+  kMoveRandom = 8,
+  kMoveTowardHero = 9,
+  kMoveAwayFromHero = 10,
+  kMoveForward = 11,
+  kFaceUp = 12,
+  kFaceLeft = 15,
+  kTurnRight = 16,
+  kTurnLeft = 17,
+  kTurn180 = 18,
+  kTurnRandom = 19,
+  kFaceRandom = 20,
+  kFaceHero = 21,
+  kFaceAwayFromHero = 22,
+  kWait = 23,
+  kBeginJump = 24,
+  kEndJump = 25,
+  kLockFacing = 26,
+  kUnlockFacing = 27,
+  kSpeedUp = 28,
+  kSpeedDown = 29,
+  kFrequencyUp = 30,
+  kFrequencyDown = 31,
+  kSwitchOn = 32,
+  kSwitchOff = 33,
+  kChangeGraphic = 34,
+  kPlaySound = 35,
+  kWalkThroughOn = 36,
+  kWalkThroughOff = 37,
+  kStopAnimation = 38,
+  kResumeAnimation = 39,
+  kMoreTransparent = 40,
   kLessTransparent = 41,
 };
 
 }  // namespace
 
-int32_t TLcfgCharacter::WalkAdvance(int32_t speed) { return kWalkAdvance[SpeedIndex(speed)]; }
-int32_t TLcfgCharacter::JumpAdvance(int32_t speed) { return kJumpAdvance[SpeedIndex(speed)]; }
+int32_t TLcfgCharacter::WalkAdvance(int32_t speed) {
+  return kWalkAdvance[SpeedIndex(speed)];
+}
+int32_t TLcfgCharacter::JumpAdvance(int32_t speed) {
+  return kJumpAdvance[SpeedIndex(speed)];
+}
 int32_t TLcfgCharacter::MovingAnimationPeriod(int32_t speed) {
   return kMovingPeriod[SpeedIndex(speed)];
 }
 int32_t TLcfgCharacter::StandingAnimationPeriod(int32_t speed) {
   return kStandingPeriod[SpeedIndex(speed)];
 }
-int32_t TLcfgCharacter::SpinPeriod(int32_t speed) { return kSpinPeriod[SpeedIndex(speed)]; }
+int32_t TLcfgCharacter::SpinPeriod(int32_t speed) {
+  return kSpinPeriod[SpeedIndex(speed)];
+}
 int32_t TLcfgCharacter::StopLimitFor(int32_t frequency) {
   return kStopLimit[static_cast<size_t>(std::clamp(frequency, 1, 8) - 1)];
 }
@@ -104,7 +140,9 @@ void TLcfgCharacter::DescribeField(TFieldTable& t) {
   t.Integer(85, FlashFrames, 0);
 }
 
-void TLcfgCharacter::AfterClear() { SavedFrequency = Frequency; }
+void TLcfgCharacter::AfterClear() {
+  SavedFrequency = Frequency;
+}
 
 void TLcfgCharacter::AfterLoad(const TReader& /*reader*/) {
   // The remembered frequency is not saved; an override that was in force
@@ -216,12 +254,12 @@ bool TLcfgCharacter::CanMove(int32_t fromX, int32_t fromY, int32_t toX, int32_t 
       if (dy < -1) dy += map->Height();
     }
     const bool neighbour = std::abs(dx) + std::abs(dy) == 1;
-    const int fromEdge = neighbour ? EdgeToward(static_cast<int>(dx), static_cast<int>(dy))
-                                   : edge::kNone;
+    const int fromEdge =
+        neighbour ? EdgeToward(static_cast<int>(dx), static_cast<int>(dy)) : edge::kNone;
     toEdge = neighbour ? EdgeToward(static_cast<int>(-dx), static_cast<int>(-dy)) : edge::kNone;
     if (GraphicName.empty() && Layer == 0 && map->ChipSet()) {
-      const int32_t flags = map->ChipSet()->UpperPassabilityOf(
-          static_cast<uint32_t>(GraphicIndex + 10000));
+      const int32_t flags =
+          map->ChipSet()->UpperPassabilityOf(static_cast<uint32_t>(GraphicIndex + 10000));
       const int32_t bits = fromEdge == edge::kNone ? 15 : (1 << fromEdge);
       ownTileBlocks = (flags & bits) == 0;
     }
@@ -315,24 +353,35 @@ void TLcfgCharacter::SetGraphic(const std::string& name, int32_t index) {
 void TLcfgCharacter::UpdateFacing() {
   if (FacingLocked) return;
   switch (Direction) {
-    case dir::kUp: case dir::kRight: case dir::kDown: case dir::kLeft:
+    case dir::kUp:
+    case dir::kRight:
+    case dir::kDown:
+    case dir::kLeft:
       Facing = Direction;
       break;
     case dir::kUpRight:
-      if (Facing == dir::kDown) Facing = dir::kUp;
-      else if (Facing == dir::kLeft) Facing = dir::kRight;
+      if (Facing == dir::kDown)
+        Facing = dir::kUp;
+      else if (Facing == dir::kLeft)
+        Facing = dir::kRight;
       break;
     case dir::kDownRight:
-      if (Facing == dir::kUp) Facing = dir::kDown;
-      else if (Facing == dir::kLeft) Facing = dir::kRight;
+      if (Facing == dir::kUp)
+        Facing = dir::kDown;
+      else if (Facing == dir::kLeft)
+        Facing = dir::kRight;
       break;
     case dir::kDownLeft:
-      if (Facing == dir::kUp) Facing = dir::kDown;
-      else if (Facing == dir::kRight) Facing = dir::kLeft;
+      if (Facing == dir::kUp)
+        Facing = dir::kDown;
+      else if (Facing == dir::kRight)
+        Facing = dir::kLeft;
       break;
     case dir::kUpLeft:
-      if (Facing == dir::kRight) Facing = dir::kLeft;
-      else if (Facing == dir::kDown) Facing = dir::kUp;
+      if (Facing == dir::kRight)
+        Facing = dir::kLeft;
+      else if (Facing == dir::kDown)
+        Facing = dir::kUp;
       break;
     default:
       break;
@@ -343,8 +392,10 @@ void TLcfgCharacter::FaceToward(int32_t tx, int32_t ty) {
   int64_t x = tx, y = ty;
   if (const TLcfgMap* map = MapState()) {
     auto closer = [](int64_t& target, int64_t own, int64_t size) {
-      if (std::llabs(target + size - own) < std::llabs(target - own)) target += size;
-      else if (std::llabs(target - size - own) < std::llabs(target - own)) target -= size;
+      if (std::llabs(target + size - own) < std::llabs(target - own))
+        target += size;
+      else if (std::llabs(target - size - own) < std::llabs(target - own))
+        target -= size;
     };
     if (map->LoopsHorizontally()) closer(x, X, map->Width());
     if (map->LoopsVertically()) closer(y, Y, map->Height());
@@ -365,16 +416,17 @@ void TLcfgCharacter::FaceAwayFromHero() {
 }
 
 void TLcfgCharacter::TurnRandom() {
-  if (Random(2) != 0) TurnRight90();
-  else TurnLeft90();
+  if (Random(2) != 0)
+    TurnRight90();
+  else
+    TurnLeft90();
 }
 
 void TLcfgCharacter::FaceRandom() {
   Direction = static_cast<uint8_t>(DirectionFromRandom(Random(4)));
 }
 
-void TLcfgCharacter::Flash(int32_t red, int32_t green, int32_t blue, double level,
-                           int32_t frames) {
+void TLcfgCharacter::Flash(int32_t red, int32_t green, int32_t blue, double level, int32_t frames) {
   FlashRed = red;
   FlashGreen = green;
   FlashBlue = blue;
@@ -520,14 +572,30 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
   if (code >= kFaceUp && code <= kFaceAwayFromHero) {
     Direction = Facing;
     switch (code) {
-      case kTurnRight: TurnRight90(); break;
-      case kTurnLeft: TurnLeft90(); break;
-      case kTurn180: Turn180(); break;
-      case kTurnRandom: TurnRandom(); break;
-      case kFaceRandom: FaceRandom(); break;
-      case kFaceHero: FaceHero(); break;
-      case kFaceAwayFromHero: FaceAwayFromHero(); break;
-      default: Direction = static_cast<uint8_t>(code - kFaceUp); break;
+      case kTurnRight:
+        TurnRight90();
+        break;
+      case kTurnLeft:
+        TurnLeft90();
+        break;
+      case kTurn180:
+        Turn180();
+        break;
+      case kTurnRandom:
+        TurnRandom();
+        break;
+      case kFaceRandom:
+        FaceRandom();
+        break;
+      case kFaceHero:
+        FaceHero();
+        break;
+      case kFaceAwayFromHero:
+        FaceAwayFromHero();
+        break;
+      default:
+        Direction = static_cast<uint8_t>(code - kFaceUp);
+        break;
     }
     Facing = Direction;
     ++index;
@@ -546,20 +614,33 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
     return;
   }
   switch (code) {
-    case kLockFacing: FacingLocked = 1; break;
+    case kLockFacing:
+      FacingLocked = 1;
+      break;
     case kUnlockFacing:
       if (AnimationType < 2 || AnimationType > 4) FacingLocked = 0;
       break;
-    case kSpeedUp: Speed = std::min(Speed + 1, 6); break;
-    case kSpeedDown: Speed = std::max(Speed - 1, 1); break;
-    case kFrequencyUp: Frequency = std::min(Frequency + 1, 8); break;
-    case kFrequencyDown: Frequency = std::max(Frequency - 1, 1); break;
+    case kSpeedUp:
+      Speed = std::min(Speed + 1, 6);
+      break;
+    case kSpeedDown:
+      Speed = std::max(Speed - 1, 1);
+      break;
+    case kFrequencyUp:
+      Frequency = std::min(Frequency + 1, 8);
+      break;
+    case kFrequencyDown:
+      Frequency = std::max(Frequency - 1, 1);
+      break;
     case kSwitchOn:
     case kSwitchOff:
-      if (TLcfgSystem* system = WorldLinks().System) system->SetSwitch(cmd.Param, code == kSwitchOn);
+      if (TLcfgSystem* system = WorldLinks().System)
+        system->SetSwitch(cmd.Param, code == kSwitchOn);
       GameServices().RefreshEvents();
       break;
-    case kChangeGraphic: SetGraphic(cmd.Text, cmd.Param); break;
+    case kChangeGraphic:
+      SetGraphic(cmd.Text, cmd.Param);
+      break;
     case kPlaySound:
       if (TLcfgSystem* system = WorldLinks().System) {
         TLcfSound sound;
@@ -570,13 +651,26 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
         system->PlaySound(sound);
       }
       break;
-    case kWalkThroughOn: WalkThroughRoute = WalkThrough = 1; break;
-    case kWalkThroughOff: WalkThroughRoute = WalkThrough = 0; break;
-    case kStopAnimation: AnimationStopped = 1; break;
-    case kResumeAnimation: AnimationStopped = 0; break;
-    case kMoreTransparent: Transparency = std::min(Transparency + 1, 7); break;
-    case kLessTransparent: Transparency = std::max(Transparency - 1, 0); break;
-    default: break;  // end jump on its own, and unknown codes
+    case kWalkThroughOn:
+      WalkThroughRoute = WalkThrough = 1;
+      break;
+    case kWalkThroughOff:
+      WalkThroughRoute = WalkThrough = 0;
+      break;
+    case kStopAnimation:
+      AnimationStopped = 1;
+      break;
+    case kResumeAnimation:
+      AnimationStopped = 0;
+      break;
+    case kMoreTransparent:
+      Transparency = std::min(Transparency + 1, 7);
+      break;
+    case kLessTransparent:
+      Transparency = std::max(Transparency - 1, 0);
+      break;
+    default:
+      break;  // end jump on its own, and unknown codes
   }
   ++index;
 }
@@ -590,17 +684,37 @@ void TLcfgCharacter::ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& ind
   for (; i < size && route.Items[static_cast<size_t>(i)].Code != kEndJump; ++i) {
     const int32_t code = route.Items[static_cast<size_t>(i)].Code;
     switch (code) {
-      case kMoveRandom: FaceRandom(); break;
-      case kMoveTowardHero: case kFaceHero: FaceHero(); break;
-      case kMoveAwayFromHero: case kFaceAwayFromHero: FaceAwayFromHero(); break;
-      case kTurnRight: TurnRight90(); break;
-      case kTurnLeft: TurnLeft90(); break;
-      case kTurn180: Turn180(); break;
-      case kTurnRandom: TurnRandom(); break;
-      case kFaceRandom: FaceRandom(); break;
+      case kMoveRandom:
+        FaceRandom();
+        break;
+      case kMoveTowardHero:
+      case kFaceHero:
+        FaceHero();
+        break;
+      case kMoveAwayFromHero:
+      case kFaceAwayFromHero:
+        FaceAwayFromHero();
+        break;
+      case kTurnRight:
+        TurnRight90();
+        break;
+      case kTurnLeft:
+        TurnLeft90();
+        break;
+      case kTurn180:
+        Turn180();
+        break;
+      case kTurnRandom:
+        TurnRandom();
+        break;
+      case kFaceRandom:
+        FaceRandom();
+        break;
       default:
-        if (code <= kMoveUpLeft) Direction = static_cast<uint8_t>(code);
-        else if (code >= kFaceUp && code <= kFaceLeft) Direction = static_cast<uint8_t>(code - kFaceUp);
+        if (code <= kMoveUpLeft)
+          Direction = static_cast<uint8_t>(code);
+        else if (code >= kFaceUp && code <= kFaceLeft)
+          Direction = static_cast<uint8_t>(code - kFaceUp);
         break;
     }
     if (code <= kMoveForward) {
@@ -656,8 +770,10 @@ void TLcfgCharacter::DrawAt(TKireloBoard& board, int offsetX, int offsetY) {
   TKireloSheet& sheet = links.CharSets->Sheet(sheetIndex);
   sheet.OwnTone.SetFlash(FlashRed, FlashGreen, FlashBlue,
                          static_cast<int>(std::nearbyint(FlashLevel)), false);
-  if (links.Screen) links.Screen->ApplyTo(sheet);
-  else sheet.UpdateColors();
+  if (links.Screen)
+    links.Screen->ApplyTo(sheet);
+  else
+    sheet.UpdateColors();
   links.CharSets->TranslucentLevel = Transparency;
   links.CharSets->DrawCharacter(board, x, y, sheetIndex, GraphicIndex, Facing, Frame, BushDepth());
   links.CharSets->TranslucentLevel = 0;

@@ -24,8 +24,14 @@ class TLcfgCharacter : public TCatalogItem, public IScreenAnimationTarget {
   // CanMove's "no departure square".
   static constexpr int32_t kNoSquare = std::numeric_limits<int32_t>::max();
   // Event page triggers; 5 when there is no active page.
-  enum ETrigger : int { kActionButton = 0, kHeroTouch = 1, kEventTouch = 2, kAutoStart = 3,
-                        kParallel = 4, kNoTrigger = 5 };
+  enum ETrigger : int {
+    kActionButton = 0,
+    kHeroTouch = 1,
+    kEventTouch = 2,
+    kAutoStart = 3,
+    kParallel = 4,
+    kNoTrigger = 5
+  };
 
   TLcfgCharacter();
   void DescribeField(TFieldTable& t) override;

@@ -35,19 +35,35 @@ constexpr int64_t FloorMod(int64_t a, int64_t b) {
 // downward); 0, 0 for anything else.
 constexpr int DirectionDx(int d) {
   switch (d) {
-    case dir::kRight: case dir::kUpRight: case dir::kDownRight: return 1;
-    case dir::kLeft: case dir::kDownLeft: case dir::kUpLeft: return -1;
-    default: return 0;
+    case dir::kRight:
+    case dir::kUpRight:
+    case dir::kDownRight:
+      return 1;
+    case dir::kLeft:
+    case dir::kDownLeft:
+    case dir::kUpLeft:
+      return -1;
+    default:
+      return 0;
   }
 }
 constexpr int DirectionDy(int d) {
   switch (d) {
-    case dir::kUp: case dir::kUpRight: case dir::kUpLeft: return -1;
-    case dir::kDown: case dir::kDownRight: case dir::kDownLeft: return 1;
-    default: return 0;
+    case dir::kUp:
+    case dir::kUpRight:
+    case dir::kUpLeft:
+      return -1;
+    case dir::kDown:
+    case dir::kDownRight:
+    case dir::kDownLeft:
+      return 1;
+    default:
+      return 0;
   }
 }
-constexpr bool IsDiagonal(int d) { return d >= 4 && d <= 7; }
+constexpr bool IsDiagonal(int d) {
+  return d >= 4 && d <= 7;
+}
 
 // The passability edge crossed when leaving a square toward (dx, dy), for
 // neighbours on one axis; edge::kNone otherwise.
@@ -59,44 +75,66 @@ constexpr int EdgeToward(int dx, int dy) {
   return edge::kNone;
 }
 // The edge a straight character direction leaves through (kNone for diagonals).
-constexpr int EdgeOfDirection(int d) { return EdgeToward(DirectionDx(d), DirectionDy(d)) ; }
+constexpr int EdgeOfDirection(int d) {
+  return EdgeToward(DirectionDx(d), DirectionDy(d));
+}
 
 // The input's keypad direction as a character direction; -1 for none.
 constexpr int DirectionFromKeypad(int keypad) {
   switch (keypad) {
-    case 2: return dir::kDown;
-    case 4: return dir::kLeft;
-    case 6: return dir::kRight;
-    case 8: return dir::kUp;
-    default: return -1;
+    case 2:
+      return dir::kDown;
+    case 4:
+      return dir::kLeft;
+    case 6:
+      return dir::kRight;
+    case 8:
+      return dir::kUp;
+    default:
+      return -1;
   }
 }
 
 // A transfer command's direction as a character direction; -1 keeps it.
 constexpr int DirectionFromTransfer(int transfer) {
   switch (transfer) {
-    case 1: return dir::kUp;
-    case 2: return dir::kRight;
-    case 3: return dir::kDown;
-    case 4: return dir::kLeft;
-    default: return -1;
+    case 1:
+      return dir::kUp;
+    case 2:
+      return dir::kRight;
+    case 3:
+      return dir::kDown;
+    case 4:
+      return dir::kLeft;
+    default:
+      return -1;
   }
 }
 
 // A draw of Random(4) as a character direction.
 constexpr int DirectionFromRandom(int draw) {
   switch (draw) {
-    case 0: return dir::kUp;
-    case 1: return dir::kRight;
-    case 2: return dir::kLeft;
-    default: return dir::kDown;
+    case 0:
+      return dir::kUp;
+    case 1:
+      return dir::kRight;
+    case 2:
+      return dir::kLeft;
+    default:
+      return dir::kDown;
   }
 }
 
 // Quarter and half turns of a straight direction; any other value gives down.
-constexpr int TurnRight(int d) { return d >= 0 && d <= 3 ? (d + 1) % 4 : dir::kDown; }
-constexpr int TurnLeft(int d) { return d >= 0 && d <= 3 ? (d + 3) % 4 : dir::kDown; }
-constexpr int TurnAround(int d) { return d >= 0 && d <= 3 ? (d + 2) % 4 : dir::kDown; }
+constexpr int TurnRight(int d) {
+  return d >= 0 && d <= 3 ? (d + 1) % 4 : dir::kDown;
+}
+constexpr int TurnLeft(int d) {
+  return d >= 0 && d <= 3 ? (d + 3) % 4 : dir::kDown;
+}
+constexpr int TurnAround(int d) {
+  return d >= 0 && d <= 3 ? (d + 2) % 4 : dir::kDown;
+}
 
 // Halves go to the even neighbour.
 constexpr int64_t RoundHalfEvenDiv(int64_t a, int64_t b) {

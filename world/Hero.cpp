@@ -36,7 +36,9 @@ int32_t TLcfgParty::PanSpeedFor(int32_t speed) {
   return kPanSpeed[static_cast<size_t>(std::clamp(speed, 1, 6) - 1)];
 }
 
-TLcfgParty::TLcfgParty() { Clear(); }
+TLcfgParty::TLcfgParty() {
+  Clear();
+}
 
 void TLcfgParty::DescribeField(TFieldTable& t) {
   TLcfgCharacter::DescribeField(t);
@@ -81,7 +83,9 @@ void TLcfgParty::AfterLoad(const TReader& reader) {
   AnchorTargetY = ty;
 }
 
-TLcfgShip* TLcfgParty::RiddenVehicle() const { return Vehicle(VehicleType); }
+TLcfgShip* TLcfgParty::RiddenVehicle() const {
+  return Vehicle(VehicleType);
+}
 
 bool TLcfgParty::ControlHeldInTestPlay() const {
   const TMultiInput* input = WorldLinks().Input;
@@ -112,8 +116,10 @@ void TLcfgParty::RefreshGraphic() {
 }
 
 void TLcfgParty::SetGraphic(const std::string& name, int32_t index) {
-  if (TLcfgShip* vehicle = InVehicle ? RiddenVehicle() : nullptr) vehicle->SetGraphic(name, index);
-  else TLcfgCharacter::SetGraphic(name, index);
+  if (TLcfgShip* vehicle = InVehicle ? RiddenVehicle() : nullptr)
+    vehicle->SetGraphic(name, index);
+  else
+    TLcfgCharacter::SetGraphic(name, index);
 }
 
 // --- Movement rules -----------------------------------------------------------------------
@@ -164,11 +170,20 @@ void TLcfgParty::SetViewAnchor(int32_t x, int32_t y) {
 void TLcfgParty::PanView(int direction, int32_t tiles, int32_t speed) {
   const int32_t amount = tiles * 256;
   switch (direction) {
-    case 0: AnchorTargetY += amount; break;
-    case 1: AnchorTargetX -= amount; break;
-    case 2: AnchorTargetY -= amount; break;
-    case 3: AnchorTargetX += amount; break;
-    default: break;
+    case 0:
+      AnchorTargetY += amount;
+      break;
+    case 1:
+      AnchorTargetX -= amount;
+      break;
+    case 2:
+      AnchorTargetY -= amount;
+      break;
+    case 3:
+      AnchorTargetX += amount;
+      break;
+    default:
+      break;
   }
   PanSpeed = PanSpeedFor(speed);
 }
@@ -406,7 +421,8 @@ bool TLcfgParty::CanLand() const {
   return (map->UpperFlagsAt(X, Y) & 15) != 0 && (map->LowerFlagsAt(X, Y) & 15) != 0;
 }
 
-// --- The frame -------------------------------------------------------------------------------------
+// --- The frame
+// -------------------------------------------------------------------------------------
 
 void TLcfgParty::DecideMove() {
   TWorldLinks& links = WorldLinks();
@@ -537,7 +553,8 @@ void TLcfgParty::MoveTo(int32_t mapId, int32_t x, int32_t y) {
   RefreshGraphic();
 }
 
-// --- Encounters ------------------------------------------------------------------------------------
+// --- Encounters
+// ------------------------------------------------------------------------------------
 
 void TLcfgParty::RollEncounter() {
   const TWorldLinks& links = WorldLinks();
@@ -550,14 +567,22 @@ void TLcfgParty::RollEncounter() {
   EncounterCounter += rate;
   const int64_t c = EncounterCounter, s = steps;
   double factor;
-  if (c < 20 * s) factor = 1.0 / 16;
-  else if (c < 40 * s) factor = 1.0 / 8;
-  else if (c < 60 * s) factor = 1.0 / 4;
-  else if (c < 100 * s) factor = 1.0 / 2;
-  else if (c < 140 * s) factor = 2;
-  else if (c < 160 * s) factor = 4;
-  else if (c < 180 * s) factor = 8;
-  else factor = 16;
+  if (c < 20 * s)
+    factor = 1.0 / 16;
+  else if (c < 40 * s)
+    factor = 1.0 / 8;
+  else if (c < 60 * s)
+    factor = 1.0 / 4;
+  else if (c < 100 * s)
+    factor = 1.0 / 2;
+  else if (c < 140 * s)
+    factor = 2;
+  else if (c < 160 * s)
+    factor = 4;
+  else if (c < 180 * s)
+    factor = 8;
+  else
+    factor = 16;
   const double p = rate * (factor / steps) / 100;
   if (p * 65536 > Random(65536)) {
     EncounterCounter = 0;
@@ -583,7 +608,8 @@ void TLcfgParty::StartEncounter() {
   if (candidates.empty()) return;
   TBattleRequest& battle = links.Battle;
   battle = TBattleRequest{};
-  battle.TroopId = candidates[static_cast<size_t>(Random(static_cast<uint32_t>(candidates.size())))];
+  battle.TroopId =
+      candidates[static_cast<size_t>(Random(static_cast<uint32_t>(candidates.size())))];
   if (links.System && !links.System->BattleBackground.empty()) {
     battle.Backdrop = links.System->BattleBackground;
     battle.TerrainId = 0;
@@ -596,8 +622,10 @@ void TLcfgParty::StartEncounter() {
   battle.DefeatAllowed = 0;
   battle.StartedByEvent = 0;
   battle.FirstStrike = Random(32) == 0;
-  if (links.StartBattle) links.StartBattle();
-  else if (links.System) links.System->SceneNumber = scenes::kBattle;
+  if (links.StartBattle)
+    links.StartBattle();
+  else if (links.System)
+    links.System->SceneNumber = scenes::kBattle;
 }
 
 }  // namespace quorin

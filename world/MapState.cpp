@@ -28,8 +28,19 @@ namespace {
 // Automatic-tile shapes of a wall edge that can be entered.
 constexpr bool WallShapePassable(int shape) {
   switch (shape) {
-    case 20: case 21: case 22: case 23: case 33: case 34: case 35: case 36: case 37:
-    case 42: case 43: case 45: case 46:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 42:
+    case 43:
+    case 45:
+    case 46:
       return true;
     default:
       return false;
@@ -45,11 +56,15 @@ constexpr int32_t kUpperSubstitutionBase = 10000;
 // The panorama
 // ---------------------------------------------------------------------------
 
-TLcfgPanorama::TLcfgPanorama() { Clear(); }
+TLcfgPanorama::TLcfgPanorama() {
+  Clear();
+}
 
 void TLcfgPanorama::DescribeField(TFieldTable& /*t*/) {}
 
-void TLcfgPanorama::AfterLoad(const TReader& /*reader*/) { Reload(); }
+void TLcfgPanorama::AfterLoad(const TReader& /*reader*/) {
+  Reload();
+}
 
 void TLcfgPanorama::Apply(const TSettings& settings, bool loopsH, bool loopsV, int32_t mapWidth,
                           int32_t mapHeight) {
@@ -97,13 +112,17 @@ void TLcfgPanorama::SetY(int64_t p) {
 }
 
 void TLcfgPanorama::ScrollX(int32_t amount) {
-  if (Settings.HScroll) SetX(int64_t{X} + amount);
-  else RecomputeFixed();
+  if (Settings.HScroll)
+    SetX(int64_t{X} + amount);
+  else
+    RecomputeFixed();
 }
 
 void TLcfgPanorama::ScrollY(int32_t amount) {
-  if (Settings.VScroll) SetY(int64_t{Y} + amount);
-  else RecomputeFixed();
+  if (Settings.VScroll)
+    SetY(int64_t{Y} + amount);
+  else
+    RecomputeFixed();
 }
 
 void TLcfgPanorama::RecomputeFixed() {
@@ -120,10 +139,8 @@ void TLcfgPanorama::RecomputeFixed() {
 
 void TLcfgPanorama::UpdateAutoScroll() {
   auto step = [](int32_t s) { return s < 0 ? int64_t{s} * s : -int64_t{s} * s; };
-  if (Settings.HScroll && Settings.HAuto && Settings.HSpeed != 0)
-    SetX(X + step(Settings.HSpeed));
-  if (Settings.VScroll && Settings.VAuto && Settings.VSpeed != 0)
-    SetY(Y + step(Settings.VSpeed));
+  if (Settings.HScroll && Settings.HAuto && Settings.HSpeed != 0) SetX(X + step(Settings.HSpeed));
+  if (Settings.VScroll && Settings.VAuto && Settings.VSpeed != 0) SetY(Y + step(Settings.VSpeed));
 }
 
 void TLcfgPanorama::DrawPiece(TKireloBoard& board, int sx, int sy, int ox, int oy) {
@@ -156,7 +173,9 @@ class TLcfgMap::TPlainEvents : public IMapEvents {
 // The map state
 // ---------------------------------------------------------------------------
 
-TLcfgMap::TLcfgMap() : plainEvents_(std::make_unique<TPlainEvents>()) { Clear(); }
+TLcfgMap::TLcfgMap() : plainEvents_(std::make_unique<TPlainEvents>()) {
+  Clear();
+}
 TLcfgMap::~TLcfgMap() = default;
 
 void TLcfgMap::DescribeField(TFieldTable& t) {
@@ -203,9 +222,13 @@ void TLcfgMap::WriteCustomChunk(int32_t chunk, TWriter& writer) {
   writer.WriteBytes(scratch.Data());
 }
 
-TCatalog& TLcfgMap::EventList() { return events_ ? events_->List() : plainEvents_->List(); }
+TCatalog& TLcfgMap::EventList() {
+  return events_ ? events_->List() : plainEvents_->List();
+}
 
-TLcfMap* TLcfgMap::MapFile() const { return WorldLinks().MapFile; }
+TLcfMap* TLcfgMap::MapFile() const {
+  return WorldLinks().MapFile;
+}
 
 int32_t TLcfgMap::Width() const {
   const TLcfMap* file = MapFile();
@@ -276,8 +299,10 @@ void TLcfgMap::EnterMap(bool reset) {
   }
   ResolveChipSet();
 
-  if (events_) events_->Rebuild(*file);
-  else plainEvents_->Rebuild(*file);
+  if (events_)
+    events_->Rebuild(*file);
+  else
+    plainEvents_->Rebuild(*file);
 }
 
 void TLcfgMap::ApplyTreeInheritance() {
@@ -288,8 +313,10 @@ void TLcfgMap::ApplyTreeInheritance() {
   if (!tree || !system || !hero) return;
   const int32_t mapId = hero->MapID;
   if (const TLcfMusic* music = tree->InheritedMusic(mapId)) {
-    if (hero->InVehicle) system->Music[TLcfgSystem::kBeforeVehicleMusic].Assign(*music);
-    else system->PlayMusic(*music);
+    if (hero->InVehicle)
+      system->Music[TLcfgSystem::kBeforeVehicleMusic].Assign(*music);
+    else
+      system->PlayMusic(*music);
   }
   if (auto allowed = tree->InheritedPermission(mapId, ETreePermission::Teleport))
     system->TeleportAllowed = *allowed;
@@ -545,8 +572,10 @@ void TLcfgMap::ChangePanorama(const std::string& name, bool hScroll, bool vScrol
   PanoramaVSpeed = vSpeed;
   ApplyPanoramaSettings();
   if (TLcfgPanorama* panorama = WorldLinks().Panorama) {
-    if (newImage) panorama->Reload();
-    else panorama->RecomputeFixed();
+    if (newImage)
+      panorama->Reload();
+    else
+      panorama->RecomputeFixed();
   }
 }
 
@@ -574,8 +603,7 @@ void TLcfgMap::ApplyPanoramaSettings() {
     s.VAuto = PanoramaVAuto;
     s.VSpeed = PanoramaVSpeed;
   }
-  panorama->Apply(s, file->LoopsHorizontally(), file->LoopsVertically(), file->Width,
-                  file->Height);
+  panorama->Apply(s, file->LoopsHorizontally(), file->LoopsVertically(), file->Width, file->Height);
   panorama->ViewX = ViewX;
   panorama->ViewY = ViewY;
 }

@@ -51,20 +51,23 @@ void TLcfgShip::AfterLoad(const TReader& reader) {
 
 const std::string& TLcfgShip::DatabaseGraphicName() const {
   const TLcfSystem& s = DataBase().System;
-  return VehicleType == kBoat ? s.Vehicle1Sprite
-                              : VehicleType == kShip ? s.Vehicle2Sprite : s.Vehicle3Sprite;
+  return VehicleType == kBoat   ? s.Vehicle1Sprite
+         : VehicleType == kShip ? s.Vehicle2Sprite
+                                : s.Vehicle3Sprite;
 }
 
 int32_t TLcfgShip::DatabaseGraphicIndex() const {
   const TLcfSystem& s = DataBase().System;
-  return VehicleType == kBoat ? s.Vehicle1SpriteIndex
-                              : VehicleType == kShip ? s.Vehicle2SpriteIndex
-                                                     : s.Vehicle3SpriteIndex;
+  return VehicleType == kBoat   ? s.Vehicle1SpriteIndex
+         : VehicleType == kShip ? s.Vehicle2SpriteIndex
+                                : s.Vehicle3SpriteIndex;
 }
 
 void TLcfgShip::RefreshGraphic() {
-  if (!GraphicNameOverride.empty()) SetGraphic(GraphicNameOverride, GraphicIndexOverride);
-  else SetGraphic(DatabaseGraphicName(), DatabaseGraphicIndex());
+  if (!GraphicNameOverride.empty())
+    SetGraphic(GraphicNameOverride, GraphicIndexOverride);
+  else
+    SetGraphic(DatabaseGraphicName(), DatabaseGraphicIndex());
 }
 
 void TLcfgShip::ChangeGraphic(const std::string& name, int32_t index) {
@@ -78,7 +81,9 @@ void TLcfgShip::ChangeGraphic(const std::string& name, int32_t index) {
   RefreshGraphic();
 }
 
-void TLcfgShip::Park() { Direction = Facing = dir::kLeft; }
+void TLcfgShip::Park() {
+  Direction = Facing = dir::kLeft;
+}
 
 void TLcfgShip::CarryWith(const TLcfgParty& hero) {
   MapID = hero.MapID;
@@ -164,9 +169,9 @@ void TLcfgShip::Draw(TKireloBoard& board) {
     return;
   }
   const TWorldLinks& links = WorldLinks();
-  TLcfSystemGraphic* graphic =
-      links.SystemGraphic ? links.SystemGraphic : (links.System ? links.System->SystemGraphic()
-                                                                : nullptr);
+  TLcfSystemGraphic* graphic = links.SystemGraphic
+                                   ? links.SystemGraphic
+                                   : (links.System ? links.System->SystemGraphic() : nullptr);
   if (graphic) {
     const int shakeX = links.Screen ? links.Screen->ShakeX : 0;
     const int shakeY = links.Screen ? links.Screen->ShakeY : 0;
