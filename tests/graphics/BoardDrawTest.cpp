@@ -304,12 +304,6 @@ TEST(BoardWave, ClipsAtTheBoardEdges) {
   EXPECT_EQ(board.Pixel(7, 7), Grey(6));
 }
 
-}  // namespace
-}  // namespace quorin
-
-namespace quorin {
-namespace {
-
 // Wide blits take the eight-pixels-at-a-time path where the processor has
 // one; results must be those of the single-pixel rules.
 TEST(BoardDraw, WideBlitsFollowTheSameRules) {
@@ -362,12 +356,6 @@ TEST(BoardDraw, WideBlitsFollowTheSameRules) {
   SetVectorBlits(true);
 }
 
-}  // namespace
-}  // namespace quorin
-
-namespace quorin {
-namespace {
-
 // Every index 0..255 in wide rows: an opaque draw shows each index's
 // colour-table entry, a keyed one leaves the board where the index is 0.
 TEST(BoardDraw, WideBlitsLookUpEveryIndex) {
@@ -399,6 +387,18 @@ TEST(BoardDraw, WideBlitsLookUpEveryIndex) {
     }
   SetVectorBlits(true);
   EXPECT_EQ(sheet.ColorTable[200], PackRgb565(25, 13, 29));  // (200, 55, 200*37 & 255 = 232)
+}
+
+TEST(BoardDraw, DrawToStretchesTheWholeBoard) {
+  TKireloBoard small(2, 2);
+  small.ScanLine(0)[0] = 1, small.ScanLine(0)[1] = 2;
+  small.ScanLine(1)[0] = 3, small.ScanLine(1)[1] = 4;
+  TKireloBoard big(5, 5);
+  small.DrawTo(big, {-1, 1, 3, 5});  // 4 x 4, one column off the left edge
+  const uint16_t expected[5][5] = {
+      {0, 0, 0, 0, 0}, {1, 2, 2, 0, 0}, {1, 2, 2, 0, 0}, {3, 4, 4, 0, 0}, {3, 4, 4, 0, 0}};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(big.Pixel(x, y), expected[y][x]) << x << "," << y;
 }
 
 }  // namespace
