@@ -114,7 +114,13 @@ void TLcfgPartyInfo::AfterLoad(const TReader& /*reader*/) {
   SortInventory();
   memberCount_ = MemberCount();
   inventoryCount_ = InventoryCount();
-  for (int position = 0; position < kMaxMembers; ++position) LoadFace(position);
+  for (int position = 0; position < kMaxMembers; ++position) {
+    if (position < MemberCount()) {
+      LoadFace(position);
+    } else {
+      Faces[static_cast<size_t>(position)].Clear();  // left from the start party
+    }
+  }
   if (GameServices().RefreshHeroGraphic) GameServices().RefreshHeroGraphic();
 }
 

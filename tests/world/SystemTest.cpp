@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "graphics/GR_System.h"
 #include "graphics/KireloPng.h"
+#include "platform/FontSource.h"
 #include "shell/AssetLookup.h"
 #include "tests/world/StateFixture.h"
 #include "tools/fixture/TempDir.h"
@@ -302,6 +304,42 @@ TEST_F(SystemStateTest, SystemGraphicOverrideKeptOnlyWhenItDiffers) {
   EXPECT_EQ(s.SystemGraphicName(), "Blue");
 }
 
+void WritePngFile(const std::string& path, const TKireloBitmap& bitmap) {
+  const std::vector<uint8_t> png = WritePng(bitmap);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(png.data(), 1, png.size(), f);
+  std::fclose(f);
+  InvalidateAssetCache();
+}
+
+TEST_F(SystemStateTest, SystemGraphicFollowsTheOverride) {
+  EXPECT_EQ(System().SystemGraphic(), nullptr);  // no fonts, no system graphic
+  fixture::TTempDir dir;
+  Globals().ProgramFolder = dir.Path();
+  ASSERT_TRUE(MakeFolders(dir.Path() + "System"));
+  TKireloBitmap skin;
+  skin.Allocate(160, 80, 8);
+  skin.Row(0)[0] = 7;
+  WritePngFile(dir.Path() + "System/Red.png", skin);
+  platform::THeadlessFontSource fonts;
+  GameServices().Fonts = &fonts;
+  System().Clear();  // the database names no system graphic
+  ASSERT_NE(System().SystemGraphic(), nullptr);
+  EXPECT_FALSE(System().SystemGraphic()->TiledWallpaper);
+  System().ChangeSystemGraphic("Red", 1, 1);
+  EXPECT_EQ(System().SystemGraphic()->SystemSheet.Pixel(0, 0), 7);
+  EXPECT_TRUE(System().SystemGraphic()->TiledWallpaper);
+  EXPECT_TRUE(System().SystemGraphic()->SecondFont());
+  // A load reloads it from the saved override.
+  TLcfgSystem read;
+  read.Decode(System().Encode());
+  ASSERT_NE(read.SystemGraphic(), nullptr);
+  EXPECT_EQ(read.SystemGraphic()->SystemSheet.Pixel(0, 0), 7);
+  GameServices().Fonts = nullptr;
+  InvalidateAssetCache();
+}
+
 // A face set of 4 x 4 cells; the left half of cell n holds index n + 1 and
 // the right half n + 17.
 TEST_F(SystemStateTest, FaceCellAndMirror) {
@@ -315,12 +353,7 @@ TEST_F(SystemStateTest, FaceCellAndMirror) {
       const int cell = (y / 48) * 4 + x / 48;
       faces.Row(y)[x] = static_cast<uint8_t>(cell + (x % 48 < 24 ? 1 : 17));
     }
-  const std::vector<uint8_t> png = WritePng(faces);
-  FILE* f = std::fopen((dir.Path() + "FaceSet/Faces.png").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(png.data(), 1, png.size(), f);
-  std::fclose(f);
-  InvalidateAssetCache();
+  WritePngFile(dir.Path() + "FaceSet/Faces.png", faces);
 
   TLcfgSystem& s = System();
   s.SetFace("Faces", 5, false, false);
