@@ -1,5 +1,7 @@
 #include "app/FormLcfGameMain.h"
 
+#include "app/BattleTestSetUp.h"
+
 #include <chrono>
 #include <ctime>
 #include <new>
@@ -158,9 +160,7 @@ bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
 }
 
 void TFormLcfGameMain::SetUpBattleTest() {
-  SetSceneNumber(scene::Battle);
-  battleTest_ = ParseBattleTestWords(line_);
-  // The battle scene takes the numbers, the party and the items once it exists.
+  SetUpBattleTestRun(line_, *saveData_, WorldLinks().Battle);
 }
 
 void TFormLcfGameMain::CloseMainWindow() {

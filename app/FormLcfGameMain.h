@@ -78,7 +78,6 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;
   std::vector<int> timers_;
-  TBattleTestWords battleTest_;
 };
 
 }  // namespace quorin
