@@ -113,4 +113,39 @@ platform::TPcmSound ReadWaveFile(std::span<const uint8_t> bytes, platform::IAudi
   return sound;
 }
 
+std::vector<uint8_t> WritePcmWaveFile(const platform::TPcmSound& sound, int bitsPerSample) {
+  const bool eightBit = bitsPerSample == 8;
+  const uint32_t bytesPerSample = eightBit ? 1 : 2;
+  const uint32_t channels = static_cast<uint32_t>(sound.Channels);
+  const uint32_t rate = static_cast<uint32_t>(sound.SampleRate);
+  const uint32_t dataBytes = static_cast<uint32_t>(sound.Samples.size()) * bytesPerSample;
+  std::vector<uint8_t> out;
+  out.reserve(44 + dataBytes + 1);
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+  };
+  tag("RIFF");
+  put(36 + dataBytes + (dataBytes & 1), 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(kTagPcm, 2);
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * channels * bytesPerSample, 4);
+  put(channels * bytesPerSample, 2);
+  put(8 * bytesPerSample, 2);
+  tag("data");
+  put(dataBytes, 4);
+  for (int16_t s : sound.Samples) {
+    if (eightBit) out.push_back(static_cast<uint8_t>((s >> 8) + 128));
+    else put(static_cast<uint16_t>(s), 2);
+  }
+  if (dataBytes & 1) out.push_back(0);  // chunks are padded to even sizes
+  return out;
+}
+
 }  // namespace quorin

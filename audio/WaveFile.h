@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/AudioDecoder.h"
 
@@ -13,5 +14,9 @@ namespace quorin {
 // chunk before "data", a short format, unsupported tags, bit depths or
 // channel counts, a zero rate or block alignment, data past the end.
 platform::TPcmSound ReadWaveFile(std::span<const uint8_t> bytes, platform::IAudioDecoder& decoder);
+
+// A PCM wave file of the sound's channels and rate, 16-bit or (unsigned)
+// 8-bit samples; the one wave writer of the program (tools, the demo game).
+std::vector<uint8_t> WritePcmWaveFile(const platform::TPcmSound& sound, int bitsPerSample = 16);
 
 }  // namespace quorin

@@ -167,3 +167,24 @@ TEST_F(WaveBufferTest, PositionInSecondsAndEmptyBuffer) {
 
 }  // namespace
 }  // namespace quorin
+
+namespace quorin {
+namespace {
+
+TEST(WaveWriter, WrittenFilesReadBackAsTheyWereWritten) {
+  platform::TNoAudioDecoder decoder;
+  const platform::TPcmSound stereo{2, 44100, {0, -1, 32767, -32768, 1000, -1000}};
+  platform::TPcmSound back = ReadWaveFile(WritePcmWaveFile(stereo), decoder);
+  EXPECT_EQ(back.Channels, 2);
+  EXPECT_EQ(back.SampleRate, 44100);
+  EXPECT_EQ(back.Samples, stereo.Samples);
+  // 8-bit keeps the top byte of each sample; an odd data size is padded.
+  const platform::TPcmSound mono{1, 22050, {0x1234, -0x4000, 0x7FFF}};
+  std::vector<uint8_t> bytes = WritePcmWaveFile(mono, 8);
+  EXPECT_EQ(bytes.size(), 44u + 3u + 1u);
+  back = ReadWaveFile(bytes, decoder);
+  EXPECT_EQ(back.Samples, (std::vector<int16_t>{0x1200, -0x4000, 0x7F00}));
+}
+
+}  // namespace
+}  // namespace quorin

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/AudioSonvira.h"
+#include "audio/WaveFile.h"
 #include "platform/Clock.h"
 #include "platform/native/NativeAudio.h"
 
@@ -26,10 +27,6 @@ bool ParseNumber(const std::string& text, double& value) {
   } catch (...) {
     return false;
   }
-}
-
-void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // Starts the file as music, or else as a sound effect; false when neither plays.
@@ -78,11 +75,12 @@ int Render(const TAudioToolOptions& o) {
     if (isSound && !SoundsPlaying(audio)) break;
   }
   auto& device = static_cast<platform::TMemoryAudioOutput&>(audio.Engine()->Output());
-  std::vector<int16_t> samples(device.Recorded().size());
+  platform::TPcmSound rendered{2, o.SampleRate, std::vector<int16_t>(device.Recorded().size())};
+  std::vector<int16_t>& samples = rendered.Samples;
   for (size_t i = 0; i < samples.size(); ++i) {
     samples[i] = static_cast<int16_t>(std::lrint(device.Recorded()[i] * 32767.0f));
   }
-  const std::vector<uint8_t> wav = StereoWav(samples, o.SampleRate);
+  const std::vector<uint8_t> wav = WritePcmWaveFile(rendered);
   std::ofstream out(o.Out, std::ios::binary);
   out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   if (!out) {
@@ -166,26 +164,6 @@ std::optional<TAudioToolOptions> ParseAudioToolArgs(const std::vector<std::strin
     return std::nullopt;
   }
   return o;
-}
-
-std::vector<uint8_t> StereoWav(const std::vector<int16_t>& samples, int sampleRate) {
-  std::vector<uint8_t> out;
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.reserve(44 + dataBytes);
-  for (char c : std::string("RIFF")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(out, 36 + dataBytes, 4);
-  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);
-  PutLe(out, 2, 2);
-  PutLe(out, static_cast<uint32_t>(sampleRate), 4);
-  PutLe(out, static_cast<uint32_t>(sampleRate) * 4, 4);
-  PutLe(out, 4, 2);
-  PutLe(out, 16, 2);
-  for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(out, dataBytes, 4);
-  for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
-  return out;
 }
 
 int RunAudioTool(const TAudioToolOptions& options) {

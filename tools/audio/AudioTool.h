@@ -28,7 +28,4 @@ std::optional<TAudioToolOptions> ParseAudioToolArgs(const std::vector<std::strin
 // Runs the tool; returns the process exit code. Messages go to stderr.
 int RunAudioTool(const TAudioToolOptions& options);
 
-// A 16-bit PCM stereo WAV file.
-std::vector<uint8_t> StereoWav(const std::vector<int16_t>& samples, int sampleRate);
-
 }  // namespace quorin::tools

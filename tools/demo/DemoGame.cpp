@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "audio/WaveFile.h"
 #include "graphics/KireloPng.h"
 #include "platform/native/FfmpegDecoder.h"
 #include "tools/demo/DemoCharacters.h"
@@ -235,7 +236,7 @@ void WriteAssets(const fs::path& dir) {
   for (const TSoundEffect& e : MakeSoundEffects())
     WriteFile(dir / "Sound" / (e.Name + ".wav"),
               e.Adpcm ? platform::EncodeMsAdpcmWave({1, kSoundRate, e.Samples}, 512)
-                      : WritePcmWave(e.Samples, kSoundRate, e.EightBit));
+                      : WritePcmWaveFile({1, kSoundRate, e.Samples}, e.EightBit ? 8 : 16));
   const std::string ini = "[Quorin_RT]\r\nGameTitle=" + std::string(kDemoTitle) + "\r\nFullPackageFlag=1\r\n";
   WriteFile(dir / "Quorin_RT.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
 }

@@ -71,40 +71,7 @@ TSoundEffect Effect(const char* name, const TSynth& s, bool adpcm = false, bool 
   return {name, s.Samples(), adpcm, eightBit};
 }
 
-void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
-}
-
 }  // namespace
-
-std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate, bool eightBit) {
-  int bytesPerSample = eightBit ? 1 : 2;
-  uint32_t dataSize = static_cast<uint32_t>(samples.size()) * static_cast<uint32_t>(bytesPerSample);
-  std::vector<uint8_t> out;
-  PutTag(out, "RIFF");
-  PutLE(out, 36 + dataSize + (dataSize & 1), 4);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutLE(out, 16, 4);
-  PutLE(out, 1, 2);  // PCM
-  PutLE(out, 1, 2);  // mono
-  PutLE(out, static_cast<uint32_t>(rate), 4);
-  PutLE(out, static_cast<uint32_t>(rate * bytesPerSample), 4);
-  PutLE(out, static_cast<uint32_t>(bytesPerSample), 2);
-  PutLE(out, static_cast<uint32_t>(8 * bytesPerSample), 2);
-  PutTag(out, "data");
-  PutLE(out, dataSize, 4);
-  for (int16_t s : samples) {
-    if (eightBit) out.push_back(static_cast<uint8_t>((s >> 8) + 128));
-    else PutLE(out, static_cast<uint16_t>(s), 2);
-  }
-  if (dataSize & 1) out.push_back(0);
-  return out;
-}
 
 std::vector<TSoundEffect> MakeSoundEffects() {
   std::vector<TSoundEffect> all;

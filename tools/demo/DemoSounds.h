@@ -1,6 +1,5 @@
 #pragma once
-// The demo game's sound effects, synthesized in code, and the PCM wave
-// writer that stores them (MS-ADPCM goes through the codec library).
+// The demo game's sound effects, synthesized in code.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +17,5 @@ struct TSoundEffect {
 
 std::vector<TSoundEffect> MakeSoundEffects();
 
-std::vector<uint8_t> WritePcmWave(const std::vector<int16_t>& samples, int rate, bool eightBit);
 
 }  // namespace quorin::demo
