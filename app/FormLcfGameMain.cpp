@@ -90,6 +90,11 @@ void TFormLcfGameMain::FormShow() {
   GameServices().Audio = SonviraAudio(*audio_);
   GameServices().Keys = &platform::KeyState();
   GameServices().ResetTiming = [this] { draw_->ResetTiming(); };
+  GameServices().Mouse = [this]() -> std::optional<TMouseInWindow> {
+    TMouseInWindow m;
+    if (!services_.Display->MouseInWindow(m.X, m.Y, m.Width, m.Height)) return std::nullopt;
+    return m;
+  };
   timers_.push_back(pump_->AddTimer(50, [this] {
     audio_->Update();
     audio_->Pump();

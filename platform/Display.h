@@ -46,6 +46,12 @@ class IDisplay {
   virtual void SetTitle(const std::string& title) = 0;
   // A modal error box, and the same text on stderr.
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // The mouse position relative to the window's outer rectangle (frame
+  // included) and that rectangle's size; false when there is no window.
+  virtual bool MouseInWindow(int& x, int& y, int& width, int& height) {
+    x = y = width = height = 0;
+    return false;
+  }
 };
 
 }  // namespace quorin::platform

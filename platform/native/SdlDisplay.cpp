@@ -128,6 +128,20 @@ void TSdlDisplay::ShowError(const std::string& caption, const std::string& text)
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), window_.get());
 }
 
+bool TSdlDisplay::MouseInWindow(int& x, int& y, int& width, int& height) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right);  // 0s in full screen
+  int wx = 0, wy = 0, ww = 0, wh = 0, mx = 0, my = 0;
+  SDL_GetWindowPosition(window_.get(), &wx, &wy);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  SDL_GetGlobalMouseState(&mx, &my);
+  x = mx - (wx - left);
+  y = my - (wy - top);
+  width = ww + left + right;
+  height = wh + top + bottom;
+  return true;
+}
+
 void ShowErrorBox(const std::string& caption, const std::string& text) {
   const std::string c = DisplayText(caption);
   const std::string t = DisplayText(text);

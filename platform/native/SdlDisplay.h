@@ -25,6 +25,7 @@ class TSdlDisplay final : public IDisplay {
   void Repaint() override;
   void SetTitle(const std::string& title) override;
   void ShowError(const std::string& caption, const std::string& text) override;
+  bool MouseInWindow(int& x, int& y, int& width, int& height) override;
 
   SDL_Window* Window() const { return window_.get(); }
 
