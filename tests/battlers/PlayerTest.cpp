@@ -321,6 +321,23 @@ TEST_F(PlayerTest, ChangeCommand) {
   EXPECT_EQ(a.CommandAt(-1), -1);
 }
 
+TEST_F(PlayerTest, IdsOutsideTheDatabaseDoNothing) {
+  TLcfgPlayerItem& a = Alex();
+  a.LearnSkill(99);
+  a.LearnSkill(65536 + 2);  // would alias skill 2 in 16 bits
+  a.LearnSkill(0);
+  EXPECT_TRUE(a.Skills.empty());
+  Party().AddItem(2, 1);
+  a.Equip(0, 65536 + 2);
+  a.SetEquipment(0, 65536 + 2);
+  EXPECT_EQ(a.Equipment[0], 0);
+  EXPECT_EQ(Party().OwnedCount(2), 1);
+  a.AddState(65536 + 2);
+  EXPECT_FALSE(a.HasState(2));
+  a.ChangeClass(-4, false, false, 0, 0);
+  EXPECT_EQ(a.ClassId, -1);
+}
+
 TEST_F(PlayerTest, NamesEqualToTheDatabaseFollowIt) {
   TLcfgPlayerItem& a = Alex();
   a.SetName("Alex");
