@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/GR_CharSet.h"
+#include "graphics/GR_ChipSet.h"
+#include "graphics/KireloBoard.h"
 #include "tests/world/FieldFixture.h"
 
 namespace quorin::testing {
@@ -347,6 +350,109 @@ TEST(CharacterRecord, RoundTrip) {
   // bytes and its route.
   TLcfgPlainCharacter fresh;
   EXPECT_EQ(ChunkIds(fresh.Encode()), (std::vector<uint32_t>{11, 12, 13, 21, 22, 33, 35, 37, 41}));
+}
+
+}  // namespace
+}  // namespace quorin::testing
+
+namespace quorin::testing {
+namespace {
+
+// A sheet of one colour, index 1 white.
+TKireloSheet WhiteSheet(int width, int height) {
+  TKireloSheet sheet(width, height);
+  sheet.SetPaletteEntry(1, 255, 255, 255);
+  sheet.FillRect(sheet.GetRect(), 1);
+  sheet.UpdateColors();
+  return sheet;
+}
+
+class CharacterDrawTest : public CharacterTest {
+ protected:
+  void SetUp() override {
+    CharacterTest::SetUp();
+    CharSets.SetLoader([](TKireloSheet& sheet, const std::string&) {
+      sheet = WhiteSheet(TLcfCharSetGraphic::kSheetWidth, TLcfCharSetGraphic::kSheetHeight);
+    });
+    CharSets.Transparent = true;
+    WorldLinks().CharSets = &CharSets;
+    WorldLinks().ChipSet = &Chips;
+  }
+  bool Lit(int x, int y) const { return Board.Pixel(x, y) != 0; }
+
+  TLcfCharSetGraphic CharSets;
+  TLcfChipSetGraphic Chips;
+  TKireloBoard Board;
+};
+
+TEST_F(CharacterDrawTest, SpriteStandsOnItsBottomCentre) {
+  StartWithEvents(1, 5, 5);
+  WorldLinks().CharSets = &CharSets;
+  WorldLinks().ChipSet = &Chips;
+  TProbeEvent& e = Event(1);
+  e.SetGraphic("People", 0);
+  e.Draw(Board);
+  // Bottom centre (88, 96): 24 x 32 pixels from (76, 64).
+  EXPECT_TRUE(Lit(76, 64));
+  EXPECT_TRUE(Lit(99, 95));
+  EXPECT_FALSE(Lit(75, 80));
+  EXPECT_FALSE(Lit(100, 80));
+  EXPECT_FALSE(Lit(88, 96));
+  EXPECT_FALSE(Lit(88, 63));
+  Board.Clear();
+  e.Active = 0;
+  e.Draw(Board);
+  EXPECT_FALSE(Lit(88, 80)) << "inactive characters are not drawn";
+}
+
+TEST_F(CharacterDrawTest, TileCharacterIsAnUpperChipLiftedByItsJump) {
+  StartWithEvents(1, 5, 5);
+  WorldLinks().CharSets = &CharSets;
+  WorldLinks().ChipSet = &Chips;
+  Chips.AdoptSheet(WhiteSheet(TLcfChipSetGraphic::kSheetWidth, TLcfChipSetGraphic::kSheetHeight),
+                   "Chips");
+  TProbeEvent& e = Event(1);
+  e.SetGraphic("", 1);
+  e.Draw(Board);
+  EXPECT_TRUE(Lit(80, 80));
+  EXPECT_TRUE(Lit(95, 95));
+  EXPECT_FALSE(Lit(96, 88));
+  EXPECT_FALSE(Lit(88, 96));
+  Board.Clear();
+  e.Jumping = 1;
+  e.JumpStartX = 5;
+  e.JumpStartY = 5;
+  e.StepProgress = 128;  // the top of the jump: 16 pixels up
+  e.Draw(Board);
+  EXPECT_TRUE(Lit(88, 64));
+  EXPECT_FALSE(Lit(88, 80));
+}
+
+TEST_F(CharacterDrawTest, NarrowLoopingMapDrawsTheSecondCopy) {
+  StartWithEvents(1, 18, 5, kScrollHorizontal);
+  WorldLinks().CharSets = &CharSets;
+  WorldLinks().ChipSet = &Chips;
+  Map.SetViewX(19 * 256);  // tile 19 at the left edge, tile 18 at the right one
+  TProbeEvent& e = Event(1);
+  e.SetGraphic("People", 0);
+  ASSERT_EQ(e.ScreenX(), -8);
+  e.Draw(Board);
+  EXPECT_TRUE(Lit(0, 80));
+  EXPECT_TRUE(Lit(3, 80));
+  EXPECT_FALSE(Lit(4, 80));
+  EXPECT_TRUE(Lit(300, 80));
+  EXPECT_TRUE(Lit(319, 80));
+  EXPECT_FALSE(Lit(299, 80));
+}
+
+TEST(CharacterTables, LookupsClampSpeedAndFrequency) {
+  EXPECT_EQ(TLcfgCharacter::WalkAdvance(0), 4);
+  EXPECT_EQ(TLcfgCharacter::WalkAdvance(9), 128);
+  EXPECT_EQ(TLcfgCharacter::JumpAdvance(6), 64);
+  EXPECT_EQ(TLcfgCharacter::StopLimitFor(0), 256);
+  EXPECT_EQ(TLcfgCharacter::StopLimitFor(8), 0);
+  EXPECT_EQ(TLcfgCharacter::StopLimitFor(99), 0);
+  EXPECT_EQ(TLcfgCharacter::SpinPeriod(-3), 24);
 }
 
 }  // namespace

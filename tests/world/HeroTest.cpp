@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/world/FieldFixture.h"
+#include "tests/world/StateFixture.h"
 #include "world/System.h"
 
 namespace quorin::testing {
@@ -256,6 +260,48 @@ TEST_F(HeroTest, LoadingTheHeroEntersItsMapAndKeepsASavedPan) {
   EXPECT_EQ(Hero.X, 12);
   EXPECT_EQ(Hero.AnchorY, 1792 - 48);
   EXPECT_EQ(Hero.AnchorTargetY, 1792 - 256);
+}
+
+TEST_F(HeroTest, ControlInTestPlayWalksThroughWallsWithoutEncounters) {
+  OpenMap(1).Lower(10, 7, kWall).Encounter(1);
+  Start(1, 9, 7);
+  Map.SetEncounterSteps(1);
+  Press(Right);
+  Frame();
+  EXPECT_EQ(Hero.X, 9) << "Ctrl outside test play changes nothing";
+  Globals().IsTestPlay = true;
+  Press(platform::vk::Control);
+  Frames(9);
+  EXPECT_EQ(Hero.X, 11);
+  EXPECT_EQ(Hero.EncounterCounter, 0);
+  EXPECT_FALSE(Hero.EncounterPending);
+  EXPECT_FALSE(Hero.WalkThrough) << "only for the step itself";
+}
+
+TEST_F(HeroTest, TerrainDamageFlashesPerDamagedMemberAndPlaysItsSound) {
+  OpenMap(1).Lower(10, 7, 5003);
+  Game.ChipSet(1).TerrainTable[LowerIndex(5003)] = 3;
+  TLcfGroundItem& swamp = Game.Terrain(3);
+  swamp.Damage = 5;
+  swamp.StepSound.FileName = "Splash";
+  swamp.SoundOnDamageOnly = 1;
+  Start(1, 9, 7);
+  std::filesystem::create_directory(Dir.File("Sound"));
+  std::ofstream(Dir.File("Sound/Splash.wav")) << "RIFF";
+  auto audio = std::make_shared<TRecordingAudio>();
+  GameServices().Audio = audio;
+  std::vector<int32_t> amounts;
+  WorldLinks().TerrainDamage = [&](int32_t amount) {
+    amounts.push_back(amount);
+    return 1;
+  };
+  Press(Right);
+  Frame();
+  ASSERT_EQ(amounts, (std::vector<int32_t>{5}));
+  EXPECT_EQ(SaveData().Screen.FlashRed, 31);
+  EXPECT_EQ(SaveData().Screen.FlashFramesLeft, 6);
+  ASSERT_EQ(audio->Calls.size(), 1u);
+  EXPECT_NE(audio->Calls[0].find("Splash"), std::string::npos);
 }
 
 TEST(HeroRecord, RoundTrip) {
