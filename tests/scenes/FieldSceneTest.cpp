@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "battlers/LGD_Player.h"
+#include "database/CommonEvent.h"
+#include "effects/LGD_Picture.h"
+#include "effects/LGD_Screen.h"
+#include "tests/scenes/SceneFixture.h"
+#include "world/PartyInfo.h"
+
+namespace quorin::testing {
+namespace {
+
+// A sheet of one colour (palette index 1).
+void Paint(TKireloSheet& sheet, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  sheet.SetSize(width, height);
+  sheet.FillRect(sheet.GetRect(), uint8_t{1});
+  sheet.SetPaletteEntry(1, r, g, b);
+  sheet.UpdateColors();
+}
+
+constexpr uint16_t kRed = 0xF800, kBlue = 0x001F, kYellow = 0xFFE0;
+
+using FieldSceneTest = TSceneTest;
+
+TEST_F(FieldSceneTest, DrawOrderBelowSameLevelTilesAboveAndOverhead) {
+  auto map = OpenMap(1);
+  Game.Actor(1).SpriteName = "Red";
+  map.Event(1, 5, 5).Page(1).CharsetName = "Green";  // below the hero, same square
+  map.Event(1, 5, 5).Page(1).Layer = 0;
+  map.Event(2, 6, 5).Page(1).CharsetName = "Yellow";  // above the characters
+  map.Event(2, 6, 5).Page(1).Layer = 2;
+  map.Event(3, 8, 5).Page(1).CharsetName = "Green";  // same level, under an upper tile
+  map.Event(3, 8, 5).Page(1).Layer = 1;
+  map.Upper(8, 5, 10001);
+  Game.ChipSet(1).UpperPassability[1] = 16 | 15;  // drawn above the characters
+  // The test sheet has no empty tile: the plain upper tile is drawn below.
+  Game.ChipSet(1).UpperPassability[0] = 15;
+  Game.StartAt(1, 5, 5);
+  Load();
+  World->CharSets.SetLoader([](TKireloSheet& sheet, const std::string& name) {
+    const bool red = name == "Red", yellow = name == "Yellow";
+    Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
+  });
+  System().SceneNumber = scene::Field;
+  World->StartNewGame(Field);
+  TKireloSheet chips;
+  Paint(chips, 480, 256, 0, 0, 255);
+  World->ChipSet.AdoptSheet(chips, "Blue");
+  Frame();
+
+  const TKireloBoard& board = H.draw->Board();
+  const int y = Hero().ScreenY() - 8;
+  EXPECT_EQ(board.Pixel(Hero().ScreenX(), y), kRed);  // over the green event below it
+  EXPECT_EQ(board.Pixel(6 * 16 + 12, y), kYellow);    // the overhead event over the hero
+  EXPECT_EQ(board.Pixel(8 * 16 + 8, y), kBlue);       // the above tile hides event 3
+  EXPECT_EQ(board.Pixel(12 * 16, 12 * 16), kBlue);    // plain ground
+}
+
+TEST_F(FieldSceneTest, SameLevelCharactersSortByRowWithTheHeroLast) {
+  auto map = OpenMap(1);
+  for (int id : {1, 2, 3}) map.Event(id, 3 + id, id == 3 ? 4 : 5).Page(1).Layer = 1;
+  map.Event(4, 9, 5).Page(1).Layer = 0;
+  map.Event(5, 10, 5).Page(1).Layer = 2;
+  Game.StartAt(1, 2, 5);
+  StartField();
+  const auto same = Field.SortedLayer(1);
+  ASSERT_EQ(same.size(), 4u);  // three events and the hero; no vehicle on this map
+  EXPECT_EQ(same[0]->ID, 3);   // the row above first
+  EXPECT_EQ(same[1]->ID, 1);
+  EXPECT_EQ(same[2]->ID, 2);
+  EXPECT_EQ(same[3], &Hero());  // after the events of its row, though further left
+  EXPECT_EQ(Field.SortedLayer(0).size(), 1u);
+  EXPECT_EQ(Field.SortedLayer(2).size(), 1u);
+}
+
+TEST_F(FieldSceneTest, TheFirstUpdateFadesInAndTransfersWithinAMapKeepPictures) {
+  OpenMap(1);
+  OpenMap(2);
+  Game.StartAt(1, 3, 3);
+  StartField();
+  H.draw->Board().SetBrightness(0);
+  Frame();
+  EXPECT_TRUE(Field.FadedIn);
+  EXPECT_EQ(H.draw->Board().Brightness(), 100);
+
+  SaveData().Pictures.Picture(1)->FileName = "Sun";
+  Field.RequestTransfer(1, 10, 8, 4);
+  Frame();
+  EXPECT_FALSE(Field.TransferPending);
+  EXPECT_EQ(Hero().X, 10);
+  EXPECT_EQ(Hero().Direction, dir::kLeft);
+  EXPECT_EQ(SaveData().Pictures.Picture(1)->FileName, "Sun");
+
+  Field.RequestTransfer(2, 4, 4, 3);
+  Frame();
+  EXPECT_EQ(World->Map.EnteredMapId(), 2);
+  EXPECT_EQ(Hero().Direction, dir::kDown);
+  EXPECT_EQ(SaveData().Pictures.Picture(1)->FileName, "");
+}
+
+TEST_F(FieldSceneTest, TeleportEraseTwentyNeitherErasesNorShowsTheScreen) {
+  OpenMap(1);
+  OpenMap(2);
+  Game.StartAt(1, 3, 3);
+  Game.System().TeleportEraseTransition = 20;
+  StartField();
+  Frame();
+  const uint64_t before = FramesShown();
+  Field.RequestTransfer(2, 1, 1, 0);
+  Field.PerformTransfer();
+  EXPECT_EQ(FramesShown(), before);  // no frames of an erase or a show
+  EXPECT_EQ(Hero().MapID, 2);
+
+  System().SetTransition(0, 0);  // fade out and in
+  Field.RequestTransfer(1, 1, 1, 0);
+  Field.PerformTransfer();
+  EXPECT_GT(FramesShown(), before);
+  EXPECT_EQ(H.draw->Board().Brightness(), 100);
+}
+
+// A parallel common event that asks for a second transfer the first time
+// it runs after the hero arrived on map 2.
+class TTransferOnce : public IEventScripter {
+ public:
+  explicit TTransferOnce(TLcfFieldScene& field) : field_(field) {}
+  bool HasScript() const override { return true; }
+  void Load(const TLcfEventScriptList&, int32_t) override {}
+  void RunFrame() override {
+    const TLcfgParty* hero = WorldLinks().Hero;
+    if (!done_ && hero && hero->MapID == 2) {
+      done_ = true;
+      field_.RequestTransfer(3, 7, 7, 0);
+    }
+  }
+  void Reset() override {}
+  TCatalogBaseItem* SaveRecord() override { return nullptr; }
+
+ private:
+  TLcfFieldScene& field_;
+  bool done_ = false;
+};
+
+TEST_F(FieldSceneTest, ATransferRequestedWhileEventsRefreshIsCarriedOutInTheSameCall) {
+  SetScripterFactory([this] { return std::make_unique<TTransferOnce>(Field); });
+  OpenMap(1);
+  OpenMap(2);
+  OpenMap(3);
+  TLcfCommonEventItem& parallel = Game.CommonEvent(1);
+  parallel.Trigger = TLcfCommonEventItem::kParallel;
+  fixture::TScript(parallel.Commands).Line(10110, {}, "x");
+  Game.StartAt(1, 3, 3);
+  StartField();
+  Field.RequestTransfer(2, 1, 1, 0);
+  Field.PerformTransfer();
+  EXPECT_EQ(Hero().MapID, 3);
+  EXPECT_EQ(Hero().X, 7);
+  EXPECT_FALSE(Field.TransferPending);
+}
+
+TEST_F(FieldSceneTest, BattleStartRollsTheConditionFromTheTerrain) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  TLcfGroundItem& sea = Game.Terrain(2);
+  sea.SpecialConditions = 8;  // only the pincer attack is enabled
+  sea.PincerChance = 100;
+  StartField();
+  Frame();
+  struct TCase {
+    int32_t terrain, condition, expected;
+  };
+  const TCase cases[] = {{2, 0, 4}, {1, 0, 0}, {2, 1, 1}, {0, 0, 0}};
+  for (const TCase& c : cases) {
+    System().SceneNumber = scene::Field;
+    WorldLinks().Battle.TerrainId = c.terrain;
+    WorldLinks().Battle.Condition = c.condition;
+    Field.StartBattle();
+    EXPECT_EQ(System().SceneNumber, scene::Battle);
+    EXPECT_EQ(WorldLinks().Battle.Condition, c.expected) << "terrain " << c.terrain;
+  }
+}
+
+TEST_F(FieldSceneTest, APartyWithoutLivingMembersEndsTheGame) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  StartField();
+  Frame();
+  Field.CheckGameOver();
+  EXPECT_EQ(System().SceneNumber, scene::Field);
+  SaveData().PartyInfo.MemberAt(0)->Hp = 0;
+  Field.CheckGameOver();
+  EXPECT_EQ(System().SceneNumber, scene::GameOver);
+  EXPECT_EQ(H.draw->Board().Brightness(), 0);
+}
+
+TEST_F(FieldSceneTest, LeavingTheFieldFadesOutAtTheEndOfTheUpdate) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  StartField();
+  Frame();
+  Hold(kEscape);  // the menu key
+  Frames(2);
+  EXPECT_EQ(System().SceneNumber, scene::Menu);
+  EXPECT_FALSE(Field.FadedIn);
+  EXPECT_EQ(H.draw->Board().Brightness(), 0);
+}
+
+}  // namespace
+}  // namespace quorin::testing

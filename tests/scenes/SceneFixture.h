@@ -1,0 +1,156 @@
+#pragma once
+// The field, title and game-over scenes on a headless display with a
+// virtual clock, over a code-built game (or the demo game) written into a
+// temporary folder. Keys are pressed on the harness's key state and reach
+// the scenes through its input object.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "database/DataBase.h"
+#include "graphics/GR_System.h"
+#include "maps/Map.h"
+#include "maps/MapTree.h"
+#include "platform/FontSource.h"
+#include "platform/KeyState.h"
+#include "save/SaveData.h"
+#include "scenes/FieldScene.h"
+#include "scenes/FieldWorld.h"
+#include "scenes/GameOverScene.h"
+#include "scenes/TitleScene.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/Random.h"
+#include "tests/shell/FrameHarness.h"
+#include "tools/fixture/GameBuilder.h"
+#include "tools/fixture/TempDir.h"
+#include "world/GameServices.h"
+#include "world/Scripters.h"
+#include "world/WorldLinks.h"
+
+namespace quorin::testing {
+
+inline constexpr uint16_t kGround = 5000, kBlock = 5001;
+inline constexpr uint32_t kReturn = 0x0D, kEscape = 0x1B, kKeyDown = 0x28, kKeyUp = 0x26,
+                          kKeyRight = 0x27, kKeyLeft = 0x25;
+
+class TSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataBase().Reset();
+    GameServices().Reset();
+    Globals().Reset();
+    WorldLinks().Reset();
+    SceneRequests().Reset();
+    platform::KeyState().ReleaseAll();
+    GlobalRandom().Seed(1234);
+    Game.Actor(1).Name = "Alex";
+    Game.System().SetStartParty({1});
+    Game.ChipSet(1).LowerPassability[kBlock - 4982] = 0;
+    Game.Terrain(1).StepSound.FileName = "(OFF)";
+    H.input.LoadDefaults();
+  }
+  void TearDown() override {
+    SetScripterFactory({});
+    World.reset();
+    WorldLinks().Reset();
+    GameServices().Reset();
+    Globals().Reset();
+    DataBase().Reset();
+    SceneRequests().Reset();
+    platform::KeyState().ReleaseAll();
+  }
+
+  fixture::TMapBuilder& OpenMap(int32_t id, int32_t width = 20, int32_t height = 15) {
+    return Game.Map(id, width, height).FillLower(kGround).FillUpper(10000);
+  }
+
+  // Loads the game of the folder and links every run-time object.
+  void Load(const std::string& folder) {
+    Globals().ProgramFolder = folder;
+    DataBase().LoadDatabase();
+    Tree.LoadFile(folder + "Quorin_RT.lmt");
+    SaveData().ResetAll();
+    TWorldLinks& links = WorldLinks();
+    links.MapTree = &Tree;
+    links.MapFile = &MapFile;
+    links.System = &SaveData().System;
+    links.PartyInfo = &SaveData().PartyInfo;
+    links.Screen = &SaveData().Screen;
+    links.Pictures = &SaveData().Pictures;
+    links.Input = &H.input;
+    links.SystemGraphic = &SystemGraphic;
+    World = std::make_unique<TFieldWorld>();
+    World->Link(Field);
+    World->ResetAll();
+    Windows.System = &SystemGraphic;
+    Windows.Input = &H.input;
+    Windows.Board = &H.draw->Board();
+    Title.Field = &Field;
+    Title.StartNewGame = [this] {
+      SaveData().ResetAll();
+      World->ResetAll();
+      World->StartNewGame(Field);
+    };
+  }
+  // Writes the code-built game and loads it.
+  void Load() {
+    Game.WriteTo(Dir.Path());
+    Load(Dir.Path());
+  }
+  // Loads the game and starts a new one on the field.
+  void StartField() {
+    Load();
+    System().SceneNumber = scene::Field;
+    World->StartNewGame(Field);
+  }
+
+  // One frame of the current scene as the frame loop runs it.
+  void Frame() {
+    ++System().FrameCount;
+    H.input.Poll();
+    TLcfScene* scene = Current();
+    const int before = System().SceneNumber;
+    if (scene) scene->Update();
+    if (scene && System().SceneNumber == before) scene->Draw();
+    H.draw->Present();
+    H.draw->WaitFrame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  TLcfScene* Current() {
+    switch (System().SceneNumber) {
+      case scene::Field: return &Field;
+      case scene::Title: return &Title;
+      case scene::GameOver: return &GameOver;
+      default: return nullptr;
+    }
+  }
+  void Hold(uint32_t key, bool down = true) { H.keyState.SetKey(key, down); }
+  // A key pressed for one frame.
+  void Tap(uint32_t key) {
+    Hold(key);
+    Frame();
+    Hold(key, false);
+  }
+
+  TLcfgSystem& System() { return SaveData().System; }
+  TLcfgParty& Hero() { return World->Hero; }
+  uint64_t FramesShown() const { return H.draw->CompletedFrames(); }
+
+  fixture::TGameBuilder Game;
+  fixture::TTempDir Dir;
+  TFrameHarness H;
+  platform::THeadlessFontSource Fonts;
+  TLcfSystemGraphic SystemGraphic{Fonts};
+  TWindowContext Windows;
+  TLcfMapTree Tree;
+  TLcfMap MapFile;
+  TLcfFieldScene Field{*H.draw, H.input};
+  TLcfTitleScene Title{*H.draw, H.input, Windows};
+  TLcfGameOverScene GameOver{*H.draw, H.input};
+  std::unique_ptr<TFieldWorld> World;
+};
+
+}  // namespace quorin::testing
