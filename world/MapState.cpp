@@ -205,7 +205,11 @@ void TLcfgMap::AfterLoad(const TReader& /*reader*/) {
   // The hero's record, read before this one, entered the map already.
   const TLcfMap* file = MapFile();
   enteredMap_ = file ? file->ID : 0;
-  if (file) ResolveChipSet();
+  if (file) {
+    ResolveChipSet();
+    // A tile set changed by an event replaces the map's own picture.
+    if (ChipSetOverride != 0) PrepareChipSetGraphic();
+  }
   ApplyPanoramaSettings();
 }
 
@@ -272,14 +276,7 @@ void TLcfgMap::EnterMap(bool reset) {
   if (file->Generated && links.GenerateLayers) links.GenerateLayers(hero->X, hero->Y);
 
   ResolveChipSet();
-  if (chipSet_) {
-    if (links.ChipSetChanged) {
-      links.ChipSetChanged(*chipSet_);
-    } else if (links.ChipSet) {
-      links.ChipSet->SetChipSet(chipSet_);
-      if (!chipSet_->ChipSetFile.empty()) links.ChipSet->LoadChipSet(chipSet_->ChipSetFile);
-    }
-  }
+  PrepareChipSetGraphic();
   if (links.CharSets) {
     links.CharSets->ClearUsedMarks();
     links.CharSets->Purge();
@@ -336,6 +333,10 @@ void TLcfgMap::ResolveChipSet() {
 void TLcfgMap::ChangeChipset(int32_t id) {
   ChipSetOverride = id;
   ResolveChipSet();
+  PrepareChipSetGraphic();
+}
+
+void TLcfgMap::PrepareChipSetGraphic() {
   TWorldLinks& links = WorldLinks();
   if (!chipSet_) return;
   if (links.ChipSetChanged) {

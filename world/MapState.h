@@ -158,6 +158,7 @@ class TLcfgMap : public TCatalogBaseItem {
  private:
   class TPlainEvents;
   void ResolveChipSet();
+  void PrepareChipSetGraphic();
   TLcfMap* MapFile() const;
 
   const TLcfChipSetItem* chipSet_ = nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/AssetLookup.h"
 #include "tests/world/FieldFixture.h"
 #include "tests/world/StateFixture.h"
 #include "world/System.h"
@@ -288,6 +289,7 @@ TEST_F(HeroTest, TerrainDamageFlashesPerDamagedMemberAndPlaysItsSound) {
   Start(1, 9, 7);
   std::filesystem::create_directory(Dir.File("Sound"));
   std::ofstream(Dir.File("Sound/Splash.wav")) << "RIFF";
+  InvalidateAssetCache();
   auto audio = std::make_shared<TRecordingAudio>();
   GameServices().Audio = audio;
   std::vector<int32_t> amounts;
@@ -302,6 +304,32 @@ TEST_F(HeroTest, TerrainDamageFlashesPerDamagedMemberAndPlaysItsSound) {
   EXPECT_EQ(SaveData().Screen.FlashFramesLeft, 6);
   ASSERT_EQ(audio->Calls.size(), 1u);
   EXPECT_NE(audio->Calls[0].find("Splash"), std::string::npos);
+}
+
+TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
+  OpenMap(1, 40, 30).Event(1, 2, 2);
+  OpenMap(2);
+  Game.ChipSet(2).Name = "Caves";
+  Start(1, 20, 15);
+  std::vector<int32_t> chipSets;
+  WorldLinks().ChipSetChanged = [&](const TLcfChipSetItem& c) { chipSets.push_back(c.ID); };
+  Map.SetViewX(1234);
+  Map.SubstituteTile(0, 0, 5);
+  Map.ChangeChipset(2);
+  Event(1).X = 6;
+  const TBytes hero = Hero.Encode(), map = Map.Encode();
+  Hero.MoveTo(2, 1, 1);
+  ASSERT_EQ(Map.EventCount(), 0);
+  chipSets.clear();
+  Hero.Decode(hero);
+  Map.Decode(map);
+  EXPECT_EQ(Map.EnteredMapId(), 1);
+  EXPECT_EQ(Hero.X, 20);
+  EXPECT_EQ(Map.ViewX, 1234);
+  EXPECT_EQ(Map.LowerSubstitution[0], 5);
+  EXPECT_EQ(Map.ChipSet()->ID, 2);
+  EXPECT_EQ(chipSets, (std::vector<int32_t>{1, 2})) << "the map's own tile set, then the override";
+  EXPECT_EQ(Event(1).X, 6);
 }
 
 TEST(HeroRecord, RoundTrip) {

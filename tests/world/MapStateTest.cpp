@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include "graphics/KireloBoard.h"
+#include "graphics/KireloPng.h"
+#include "shell/AssetLookup.h"
 
 #include "tests/world/FieldFixture.h"
 
@@ -165,6 +170,39 @@ TEST_F(MapStateTest, EncounterStepsFromTreeOrOverride) {
   EXPECT_EQ(Map.EncounterSteps(), 30);
   Map.SetEncounterSteps(0);
   EXPECT_EQ(Map.EncounterSteps(), 0);
+}
+
+TEST_F(MapStateTest, PanoramaImageWrapsAndPiecesUseFloorModulo) {
+  OpenMap(1);
+  Start(1, 9, 7);
+  // 24 x 20 pixels, each index telling its column and row (mod 8).
+  TKireloBitmap image;
+  image.Allocate(24, 20, 8);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) image.Row(y)[x] = static_cast<uint8_t>(1 + x + 24 * (y % 8));
+  for (int i = 0; i < 256; ++i)
+    image.Palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                             static_cast<uint8_t>(i / 2)};
+  std::filesystem::create_directory(Dir.File("Panorama"));
+  const std::vector<uint8_t> png = WritePng(image);
+  std::ofstream(Dir.File("Panorama/Sky.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  InvalidateAssetCache();
+  Map.ChangePanorama("Sky", false, false, false, 0, false, 0);
+  ASSERT_EQ(Panorama.Width, 24);
+  ASSERT_EQ(Panorama.Height, 20);
+  const TKireloSheet& sheet = Panorama.Sheet;
+  ASSERT_EQ(sheet.Width(), 40);
+  ASSERT_EQ(sheet.Height(), 36);
+  EXPECT_EQ(sheet.Pixel(24, 3), sheet.Pixel(0, 3));  // first columns copied right
+  EXPECT_EQ(sheet.Pixel(39, 3), sheet.Pixel(15, 3));
+  EXPECT_EQ(sheet.Pixel(30, 20), sheet.Pixel(6, 0));  // first rows copied below
+  EXPECT_EQ(sheet.Pixel(39, 35), sheet.Pixel(15, 15));
+  // A shake larger than the image: the piece starts at (24 - 30) mod 24 = 18.
+  TKireloBoard board(16, 16);
+  Panorama.DrawPiece(board, 0, 0, 30, 25);
+  EXPECT_EQ(board.Pixel(0, 0), sheet.ColorTable[sheet.Pixel(18, 15)]);
+  EXPECT_EQ(board.Pixel(5, 4), sheet.ColorTable[sheet.Pixel(23, 19)]);
 }
 
 TEST(Panorama, AutoScrollAndWrapping) {
