@@ -1052,21 +1052,54 @@ void TLcfgPlayer::PlayAnimation(int32_t id, bool mirror, int32_t target) {
   Animation.Id = id;
   Animation.Mirror = mirror;
   Animation.Target = target;
+  const TLcfAnimationItem* record = id != 0 ? DataBase().Animation.Find(id) : nullptr;
+  if (record) {
+    AnimationGraphic.Setup(record, mirror ? 1 : 0, false);
+  } else {
+    // Animation 0 (or one the database lacks) shows nothing and ends at once.
+    AnimationGraphic.Setup(nullptr, 0, false);
+    AnimationGraphic.Clear();
+  }
   Animation.Counter = 0;
   Animation.Playing = true;
 }
 
 void TLcfgPlayer::UpdateAnimation() {
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  TLcfgSaveData& data = SaveData();
+  const TLcfgPartyInfo& party = data.PartyInfo;
   for (int p = 0; p < party.MemberCount(); ++p)
     if (TLcfgPlayerItem* member = party.MemberAt(p)) member->UpdateEffects();
   if (!Animation.Playing) return;
   ++Animation.Counter;
-  const TLcfAnimationItem* animation =
-      Animation.Id > 0 ? DataBase().Animation.Find(Animation.Id) : nullptr;
-  // Animation 0 (or one the database lacks) shows nothing and ends at once.
-  const int64_t frames = animation ? static_cast<int64_t>(animation->FrameCount()) : 0;
-  if (Animation.Counter >= frames * 2) Animation.Playing = false;
+  const TLcfAnimationItem* record =
+      Animation.Id != 0 ? DataBase().Animation.Find(Animation.Id) : nullptr;
+  const int64_t length = !record                  ? 0
+                         : Animation.Target == -2 ? AnimationGraphic.TimingLength()
+                                                  : static_cast<int64_t>(record->FrameCount());
+  if (Animation.Counter >= length * 2) {
+    Animation.Playing = false;
+    return;
+  }
+  const int frame = Animation.Counter / 2;
+  const TAnimationFlash screen = AnimationGraphic.ScreenFlash(frame);
+  data.Screen.Flash(screen.Red, screen.Green, screen.Blue, screen.Level, 0, 0);
+  const TAnimationFlash flash = AnimationGraphic.TargetFlash(frame);
+  const int shake = AnimationGraphic.ShakeAt(frame);
+  for (int p = 0; p < party.MemberCount(); ++p) {
+    if (Animation.Target != -1 && Animation.Target != p) continue;
+    TLcfgPlayerItem* member = party.MemberAt(p);
+    if (!member) continue;
+    member->StartFlash(flash.Red, flash.Green, flash.Blue, flash.Level, 0);
+    if (shake == 1) member->StartShake(3, 4, 30);
+  }
+  if (shake == 2) data.Screen.Shake(3, 4, 30, 0);
+  if (Animation.Counter % 2 == 1) {
+    AnimationGraphic.PlayFrameSounds(
+        frame, [](const std::string& path, int volume, int tempo, int balance) {
+          if (IGameAudio* audio = GameServices().Audio.get())
+            audio->PlaySound(path, volume, tempo, balance);
+        });
+  }
 }
 
 }  // namespace quorin

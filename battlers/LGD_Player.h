@@ -11,6 +11,7 @@
 
 #include "battlers/LGD_Unit.h"
 #include "database/Items.h"
+#include "graphics/GR_Animation.h"
 
 namespace quorin {
 
@@ -191,7 +192,8 @@ class TLcfgPlayer : public TCatalogOf<TLcfgPlayerItem> {
   TLcfgPlayerItem& Actor(int32_t id) { return ByID(id); }
 
   // The party side's battle animation (target: party position, -1 the whole
-  // party, -2 the screen).
+  // party, -2 the screen). The battle scene draws AnimationGraphic at the
+  // frame Animation.Counter / 2 while Animation.Playing.
   struct TAnimation {
     int32_t Id = 0;
     int32_t Target = 0;
@@ -200,8 +202,10 @@ class TLcfgPlayer : public TCatalogOf<TLcfgPlayerItem> {
     bool Playing = false;
   };
   TAnimation Animation;
+  TLcfAnimationGraphic AnimationGraphic;
   void PlayAnimation(int32_t id, bool mirror, int32_t target);
-  // One battle frame: the members' effects, then the animation's counter.
+  // One battle frame: the members' flash and shake, then the animation with
+  // its screen and target flashes, shakes and sounds.
   void UpdateAnimation();
 
  private:

@@ -477,6 +477,37 @@ TEST_F(PlayerTest, CanUseItemAndUsableItems) {
             (std::vector<std::pair<uint16_t, uint8_t>>{{2, 1}, {3, 2}, {8, 99}}));
 }
 
+TEST_F(PlayerTest, PartyAnimationFlashesShakesAndSounds) {
+  auto audio = InstallAudio();
+  TLcfAnimationItem& animation = Record(DataBase().Animation, 1);
+  animation.Frames.SetCount(3);
+  TLcfAnimationTimingItem& timing = animation.Timings.Append();
+  timing.TimingFrame = 2;
+  timing.FlashScope = 1;
+  timing.FlashStrength = 12;
+  timing.Shake = 1;
+  timing.TimingSound.FileName = "Hit";
+  TLcfgPlayer& players = SaveData().Players;
+  players.PlayAnimation(1, false, 0);
+  players.UpdateAnimation();  // counter 1: frame 0, its (empty) sounds
+  EXPECT_TRUE(audio->Calls.empty());
+  EXPECT_EQ(Alex().ShakeFrames, 0);
+  players.UpdateAnimation();                   // counter 2: frame 1 flashes and shakes actor 1
+  EXPECT_DOUBLE_EQ(Alex().FlashStrength, 14);  // 12 x 7 div 6
+  EXPECT_EQ(Alex().ShakeFrames, 30);
+  players.UpdateAnimation();  // counter 3: the sound of frame 1
+  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound Hit 100 100 50"}));
+  players.UpdateAnimation();
+  players.UpdateAnimation();
+  EXPECT_TRUE(players.Animation.Playing);
+  players.UpdateAnimation();  // counter 6 = twice the three frames
+  EXPECT_FALSE(players.Animation.Playing);
+  // Animation 0 shows nothing and does not fail.
+  players.PlayAnimation(0, false, -1);
+  players.UpdateAnimation();
+  EXPECT_FALSE(players.Animation.Playing);
+}
+
 TEST_F(PlayerTest, SaveRecordRoundTrip) {
   DbActor(2, {100, 50, 20, 20, 20, 20});
   Record(DataBase().Job, 1);
