@@ -8,6 +8,7 @@
 
 #include "database/DataBase.h"
 #include "graphics/GR_CodePage.h"
+#include "graphics/GR_System.h"
 #include "platform/IniFile.h"
 #include "platform/KeyState.h"
 #include "platform/SettingsStore.h"
@@ -49,13 +50,15 @@ TFormLcfGameMain::~TFormLcfGameMain() {
     for (int id : listeners_) pump_->RemoveListener(id);
   }
   // Nothing may reach the objects through the program-wide links any more.
+  if (fieldWorld_) fieldWorld_->Unlink();
   WorldLinks().Reset();
   GameServices().Reset();
   input_.reset();
   currentMap_.reset();
   mapTree_.reset();
-  saveData_.reset();
   for (auto& s : scenes_) s.reset();
+  fieldWorld_.reset();
+  saveData_.reset();
   fonts_.reset();
   loop_.reset();
   audio_.reset();
@@ -124,7 +127,9 @@ void TFormLcfGameMain::FormShow() {
   links.Screen = &saveData_->Screen;
   links.Pictures = &saveData_->Pictures;
   links.PartyInfo = &saveData_->PartyInfo;
-  saveData_->ResetAll();
+  links.SystemGraphic = saveData_->System.SystemGraphic();
+  if (links.SystemGraphic) links.SystemGraphic->SetCodePage(GameCodePage());
+  fieldWorld_ = std::make_unique<TFieldWorld>();
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
   for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
@@ -157,6 +162,7 @@ void TFormLcfGameMain::StopAudio() {
 
 void TFormLcfGameMain::ResetRunState() {
   saveData_->ResetAll();
+  fieldWorld_->ResetAll();
   // The message pool and the message window join here as they are built.
 }
 

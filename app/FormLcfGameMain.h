@@ -13,9 +13,11 @@
 #include "platform/EventPump.h"
 #include "platform/FontSource.h"
 #include "save/SaveData.h"
+#include "scenes/FieldWorld.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameLoop.h"
 #include "shell/Scene.h"
+#include "windows/GameWindows.h"
 
 namespace quorin {
 
@@ -74,6 +76,9 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   std::unique_ptr<TLcfMap> currentMap_;
   std::unique_ptr<platform::IFontSource> fonts_;
   std::unique_ptr<TLcfgSaveData> saveData_;
+  // The field's long-lived objects (map state, hero, vehicles, events).
+  std::unique_ptr<TFieldWorld> fieldWorld_;
+  TWindowContext windows_;
   std::array<std::unique_ptr<TLcfScene>, scene::Count> scenes_;
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;

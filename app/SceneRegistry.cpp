@@ -4,18 +4,37 @@
 // current.
 #include "app/FormLcfGameMain.h"
 #include "scenes/FieldScene.h"
+#include "scenes/GameOverScene.h"
+#include "scenes/TitleScene.h"
+#include "world/WorldLinks.h"
 
 namespace quorin {
 
 void TFormLcfGameMain::CreateScenes() {
-  scenes_[scene::Field] = std::make_unique<TLcfFieldScene>(*draw_, *input_);
+  windows_.System = WorldLinks().SystemGraphic;
+  windows_.Input = input_.get();
+  windows_.Board = &draw_->Board();
+  windows_.SceneNumber = [this] { return SceneNumber(); };
+
+  auto field = std::make_unique<TLcfFieldScene>(*draw_, *input_);
+  fieldWorld_->Link(*field);
+  fieldWorld_->ResetAll();
+  auto title = std::make_unique<TLcfTitleScene>(*draw_, *input_, windows_);
+  title->Field = field.get();
+  title->StartNewGame = [this, f = field.get()] {
+    saveData_->ResetAll();
+    fieldWorld_->ResetAll();
+    fieldWorld_->StartNewGame(*f);
+  };
+
+  scenes_[scene::Field] = std::move(field);
   // scenes_[scene::Menu]     = TLcfMenuScene
   // scenes_[scene::Battle]   = TLcfBattleScene
   // scenes_[scene::Shop]     = TLcfShopScene
   // scenes_[scene::Name]     = TLcfNameScene
   // scenes_[scene::SaveFile] = TLcfSaveFileScene
-  // scenes_[scene::Title]    = TLcfTitleScene
-  // scenes_[scene::GameOver] = TLcfGameOverScene
+  scenes_[scene::Title] = std::move(title);
+  scenes_[scene::GameOver] = std::make_unique<TLcfGameOverScene>(*draw_, *input_);
   // scenes_[scene::Debug]    = TLcfDebugScene
 }
 
