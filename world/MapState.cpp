@@ -315,12 +315,12 @@ void TLcfgMap::ApplyTreeInheritance() {
     else
       system->PlayMusic(*music);
   }
-  if (auto allowed = tree->InheritedPermission(mapId, ETreePermission::Teleport))
-    system->TeleportAllowed = *allowed;
-  if (auto allowed = tree->InheritedPermission(mapId, ETreePermission::Escape))
-    system->EscapeAllowed = *allowed;
-  if (auto allowed = tree->InheritedPermission(mapId, ETreePermission::Save))
-    system->SaveAllowed = *allowed;
+  // When no entry up the tree decides, the permission is given (as for a
+  // new game) rather than kept from the map left behind.
+  system->TeleportAllowed =
+      tree->InheritedPermission(mapId, ETreePermission::Teleport).value_or(true);
+  system->EscapeAllowed = tree->InheritedPermission(mapId, ETreePermission::Escape).value_or(true);
+  system->SaveAllowed = tree->InheritedPermission(mapId, ETreePermission::Save).value_or(true);
   if (auto backdrop = tree->InheritedBackdrop(mapId)) system->BattleBackground = *backdrop;
 }
 

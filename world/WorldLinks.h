@@ -106,4 +106,9 @@ struct TWorldLinks {
 // The program-wide links.
 TWorldLinks& WorldLinks();
 
+// Points the program-wide services that the system state and the party call
+// (the hero's graphic after a party change, whether the hero flies) at the
+// hero linked here.
+void ConnectHeroServices();
+
 }  // namespace quorin

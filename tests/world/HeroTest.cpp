@@ -332,6 +332,71 @@ TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
   EXPECT_EQ(Event(1).X, 6);
 }
 
+TEST_F(HeroTest, ArrivingTakesMusicPermissionsAndBackgroundFromTheTree) {
+  OpenMap(1).Music("Town").Entry().TeleportMode = 2;
+  OpenMap(1).Entry().BackdropMode = 2;
+  OpenMap(1).Entry().BackdropName = "Grass";
+  OpenMap(2).Parent(1).Entry().SaveMode = 2;
+  OpenMap(3).Music("Sea").Entry().TeleportMode = 1;
+  Game.Map(3).Entry().BackdropMode = 1;
+  Start(1, 5, 5);
+  const auto current = TLcfgSystem::kCurrentMusic;
+  EXPECT_EQ(System().Music[current].FileName, "Town");
+  EXPECT_FALSE(System().TeleportAllowed);
+  EXPECT_EQ(System().BattleBackground, "Grass");
+  Hero.MoveTo(2, 1, 1);
+  EXPECT_EQ(System().Music[current].FileName, "Town");
+  EXPECT_FALSE(System().TeleportAllowed) << "inherited from the parent";
+  EXPECT_FALSE(System().SaveAllowed);
+  Hero.InVehicle = 1;
+  Hero.VehicleType = TLcfgShip::kShip;
+  Hero.MoveTo(3, 1, 1);
+  EXPECT_EQ(System().Music[current].FileName, "Town") << "riding: only remembered";
+  EXPECT_EQ(System().Music[TLcfgSystem::kBeforeVehicleMusic].FileName, "Sea");
+  EXPECT_TRUE(System().TeleportAllowed);
+  EXPECT_TRUE(System().SaveAllowed) << "no entry decides: allowed";
+  EXPECT_EQ(System().BattleBackground, "");
+  EXPECT_EQ(Ship.MapID, 3) << "the ridden vehicle goes along";
+}
+
+TEST_F(HeroTest, BoardingPlaysTheVehicleMusicAndLeavingRestoresIt) {
+  fixture::TMapBuilder& m = OpenMap(1).Music("Town");
+  m.Lower(10, 7, kWater);
+  Game.VehicleAt(1, 1, 10, 7);
+  Game.System().Vehicle1Music.FileName = "Boat";
+  Start(1, 9, 7);
+  Hero.Direction = Hero.Facing = kRight;
+  Tap(Return);
+  EXPECT_EQ(System().Music[TLcfgSystem::kCurrentMusic].FileName, "Boat");
+  EXPECT_EQ(System().Music[TLcfgSystem::kBeforeVehicleMusic].FileName, "Town");
+  Frames(8);
+  Hero.Direction = Hero.Facing = kLeft;
+  Tap(Return);
+  EXPECT_EQ(System().Music[TLcfgSystem::kCurrentMusic].FileName, "Town");
+}
+
+TEST_F(HeroTest, GraphicFollowsThePartyLeader) {
+  OpenMap(1);
+  Game.Actor(1).SpriteName = "Alex";
+  Game.Actor(1).SpriteIndex = 2;
+  Game.Actor(2).SpriteName = "Bea";
+  Game.Actor(2).SpriteTransparent = 1;
+  Start(1, 5, 5);
+  EXPECT_EQ(Hero.GraphicName, "Alex");
+  EXPECT_EQ(Hero.GraphicIndex, 2);
+  ConnectHeroServices();
+  SaveData().PartyInfo.RemoveMember(1);
+  SaveData().PartyInfo.AddMember(2);
+  Hero.RefreshGraphic();
+  EXPECT_EQ(Hero.GraphicName, "Bea");
+  EXPECT_EQ(Hero.Transparency, 3);
+  SaveData().PartyInfo.RemoveMember(2);
+  Hero.RefreshGraphic();
+  EXPECT_EQ(Hero.GraphicName, "");
+  Hero.Flying = 1;
+  EXPECT_TRUE(GameServices().IsHeroFlying());
+}
+
 TEST(HeroRecord, RoundTrip) {
   WorldLinks().Reset();
   TLcfgParty a, b;
