@@ -1,0 +1,54 @@
+// Plays the bundled demo game headless: the title, a new game, a scripted
+// walk among the demo's moving events.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/scenes/SceneFixture.h"
+#include "tools/demo/DemoGame.h"
+
+namespace quorin::testing {
+namespace {
+
+using DemoPlayTest = TSceneTest;
+
+TEST_F(DemoPlayTest, TheHeroWalksOnTheStartMapAmongMovingEvents) {
+  demo::WriteDemoGame(Dir.Path());
+  Load(Dir.Path());
+  System().SceneNumber = scene::Title;
+  Title.Reset();
+  Frames(20);
+  ASSERT_EQ(System().SceneNumber, scene::Title);
+  Tap(kReturn);
+  ASSERT_EQ(System().SceneNumber, scene::Field);
+  ASSERT_EQ(Hero().MapID, Tree.StartPosition.StartMap(0));
+  const int32_t startX = Hero().X, startY = Hero().Y;
+
+  std::vector<std::pair<int32_t, int32_t>> eventsAtStart;
+  for (size_t i = 0; i < World->Events.Count(); ++i)
+    eventsAtStart.emplace_back(World->Events.ByIndex(i).X, World->Events.ByIndex(i).Y);
+  ASSERT_FALSE(eventsAtStart.empty());
+
+  struct TLeg {
+    uint32_t key;
+    int frames;
+  };
+  for (const TLeg& leg : {TLeg{kKeyRight, 60}, TLeg{kKeyDown, 40}, TLeg{kKeyLeft, 60},
+                          TLeg{kKeyUp, 60}, TLeg{kKeyRight, 80}}) {
+    Hold(leg.key);
+    Frames(leg.frames);
+    Hold(leg.key, false);
+  }
+  Frames(60);
+  EXPECT_EQ(System().SceneNumber, scene::Field);
+  EXPECT_TRUE(Hero().X != startX || Hero().Y != startY);
+  int moved = 0;
+  for (size_t i = 0; i < World->Events.Count(); ++i) {
+    const auto& e = World->Events.ByIndex(i);
+    if (std::pair(e.X, e.Y) != eventsAtStart[i]) ++moved;
+  }
+  EXPECT_GT(moved, 0);
+}
+
+}  // namespace
+}  // namespace quorin::testing
