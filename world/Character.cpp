@@ -520,6 +520,7 @@ void TLcfgCharacter::CancelMoveRoute() {
 void TLcfgCharacter::RunRoute(const TLcfMoveRoute& route, int32_t& index, bool isOverride) {
   const int32_t size = static_cast<int32_t>(route.Items.size());
   if (size == 0) return;
+  if (index < 0) index = 0;  // a damaged save
   const int32_t begin = index;
   while (StepProgress == 0) {
     if (StopCount < StopLimit) return;
@@ -759,7 +760,9 @@ void TLcfgCharacter::DrawAt(TKireloBoard& board, int offsetX, int offsetY) {
   const int y = ScreenY() + shakeY - JumpHeight() + offsetY;
   const int frameCount = links.System ? links.System->FrameCount : 0;
   if (GraphicName.empty()) {
-    if (!links.ChipSet) return;
+    // Only the upper chips can stand for a character.
+    if (!links.ChipSet || GraphicIndex < 0 || GraphicIndex >= TLcfChipSetGraphic::kUpperTiles)
+      return;
     links.ChipSet->SetTranslucentLevel(Transparency);
     links.ChipSet->DrawTile(board, x - 8, y - 16, 16, GraphicIndex + 10000, frameCount);
     links.ChipSet->SetTranslucentLevel(0);

@@ -428,6 +428,20 @@ TEST_F(CharacterDrawTest, TileCharacterIsAnUpperChipLiftedByItsJump) {
   EXPECT_FALSE(Lit(88, 80));
 }
 
+TEST_F(CharacterDrawTest, DamagedSavedValuesNeitherCrashNorDrawGarbage) {
+  StartWithEvents(1, 5, 5);
+  Chips.AdoptSheet(WhiteSheet(TLcfChipSetGraphic::kSheetWidth, TLcfChipSetGraphic::kSheetHeight),
+                   "Chips");
+  TProbeEvent& e = Event(1);
+  e.SetGraphic("", 500);  // no such upper chip
+  EXPECT_NO_THROW(e.Draw(Board));
+  EXPECT_FALSE(Lit(88, 88));
+  e.SetMoveRoute(RouteOf({kRight}), 8);
+  e.RouteIndex = -7;
+  Frame();
+  EXPECT_EQ(e.X, 6) << "the route runs from its start";
+}
+
 TEST_F(CharacterDrawTest, NarrowLoopingMapDrawsTheSecondCopy) {
   StartWithEvents(1, 18, 5, kScrollHorizontal);
   WorldLinks().CharSets = &CharSets;
