@@ -265,7 +265,8 @@ void TLcfFieldScene::StartBattle() {
     system->FaceName.clear();
     system->FaceIndex = 0;
   }
-  if (!ScreenBlack()) FlashScreen();
+  BattleScreenWasBlack = ScreenBlack();
+  if (!BattleScreenWasBlack) FlashScreen();
   EraseScreen(system ? system->Transition(kBattleStartErase) : transition::Fade);
   SetScene(scene::Battle);
   TBattleRequest& battle = links.Battle;
@@ -366,6 +367,7 @@ void TLcfFieldScene::PerformTransfer() {
     if (d >= 0) hero->Direction = static_cast<uint8_t>(d);
     hero->UpdateFacing();
     RefreshAllEvents();
+    Display().ProcessMessages();
   }
   TransferPending = false;
   if (erased) ShowScreen(system ? system->Transition(kTeleportShow) : transition::Fade);

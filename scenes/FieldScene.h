@@ -49,6 +49,10 @@ class TLcfFieldScene : public TLcfScene {
   // The inn music plays and has not looped yet (the inn rest waits on it).
   std::function<bool()> InnMusicRunning;
 
+  // The screen was black when the last battle started (the battle shows it
+  // again only when it was not).
+  bool BattleScreenWasBlack = false;
+
   bool FadedIn = false;
   bool TransferPending = false;
   int32_t TransferMapId = 0, TransferX = 0, TransferY = 0, TransferDirection = 0;
