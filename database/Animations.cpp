@@ -71,7 +71,7 @@ void TLcfAnimationItem::SaveToStream(TWriter& writer) {
 
 void TLcfAnimation::LoadFromStream(TReader& reader) {
   try {
-    const uint32_t count = reader.ReadCount(2);
+    const uint32_t count = ReadItemCount(reader);
     // The items held so far, in ID order; each is reused at most once, and
     // items the stream does not name are dropped.
     std::vector<std::unique_ptr<TCatalogItem>> previous = std::move(Items_);

@@ -29,6 +29,10 @@ TLcfDataBase::TLcfDataBase() {
   };
   std::sort(Sections_.begin(), Sections_.end(),
             [](const TSection& a, const TSection& b) { return a.ID < b.ID; });
+  for (const TSection& s : Sections_)
+    if (s.Catalog) s.Catalog->SetMaxCount(kDataBaseListLimit);
+  Switch.SetMaxCount(kDataBaseNameListLimit);
+  Variable.SetMaxCount(kDataBaseNameListLimit);
   // Enemy rank sets are written no longer than the state and attribute lists.
   Monster.BindRankLimits(&Status, &Attrib);
   Reset();

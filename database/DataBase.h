@@ -34,6 +34,16 @@ namespace quorin {
 inline constexpr std::string_view kDataBaseSignature = "LGMWOQBMHRM";
 inline constexpr std::string_view kDataBaseFileName = "Quorin_RT.ldb";
 
+// The most entries one section list may hold; a larger count is a read error
+// before anything is built. The editor numbers entries up to a few thousand,
+// while an entry read from two bytes still builds its whole default record (a
+// battler animation set with its 64 poses and weapon strips takes about 7.5 KB,
+// an actor 1.6 KB), so an unbounded count let a 1 MB file take gigabytes.
+inline constexpr uint32_t kDataBaseListLimit = 9999;
+// Switch and variable names are small records (under 100 bytes each), so their
+// lists allow ten times as many.
+inline constexpr uint32_t kDataBaseNameListLimit = 99999;
+
 class TLcfDataBase {
  public:
   // Section IDs.

@@ -485,8 +485,7 @@ void TCatalog::Assign(const TCatalog& source) {
 void TCatalog::LoadFromStream(TReader& reader) {
   Clear();
   try {
-    // Each item takes at least two bytes (its ID and its end marker).
-    const uint32_t count = reader.ReadCount(2);
+    const uint32_t count = ReadItemCount(reader);
     std::vector<std::unique_ptr<TCatalogItem>> loaded;
     bool ascending = true;
     for (uint32_t i = 0; i < count; ++i) {
@@ -515,6 +514,16 @@ void TCatalog::LoadFromStream(TReader& reader) {
     Clear();
     throw;
   }
+}
+
+uint32_t TCatalog::ReadItemCount(TReader& reader) const {
+  // Each item takes at least two bytes (its ID and its end marker).
+  const uint64_t at = reader.Position();
+  const uint32_t count = reader.ReadCount(2);
+  if (count > MaxCount_)
+    reader.FailAt(at, "count " + std::to_string(count) + " is above the limit of " +
+                          std::to_string(MaxCount_) + " for the " + Noun_ + " list");
+  return count;
 }
 
 void TCatalog::SaveToStream(TWriter& writer) {

@@ -257,6 +257,7 @@ class TCatalog {
   // Clear, then a copy of every source item under the same ID.
   virtual void Assign(const TCatalog& source);
   // Count, then per item its ID and record. On any error the list is left empty.
+  // A count above MaxCount is a read error before any item is built.
   virtual void LoadFromStream(TReader& reader);
   virtual void SaveToStream(TWriter& writer);
 
@@ -276,6 +277,12 @@ class TCatalog {
   void SetCount(size_t n);
   int32_t LastID() const { return Items_.empty() ? 0 : Items_.back()->ID; }
 
+  // The most items a file may give this list (no limit by default beyond the
+  // bytes the data has). Lists whose items build large defaults set one, so
+  // a small crafted file cannot make the reader build millions of them.
+  uint32_t MaxCount() const { return MaxCount_; }
+  void SetMaxCount(uint32_t n) { MaxCount_ = n; }
+
   const std::string& Noun() const { return Noun_; }
   [[noreturn]] void RaiseNotFound(int32_t id) const;
   [[noreturn]] void RaiseIndexNotFound(size_t index) const;
@@ -286,12 +293,16 @@ class TCatalog {
  protected:
   std::unique_ptr<TCatalogItem> Create(int32_t id) const;
   size_t LowerBound(int32_t id) const;
+  // The item count that starts the list: fails when the bytes left cannot
+  // hold that many items or when it is above MaxCount.
+  uint32_t ReadItemCount(TReader& reader) const;
 
   std::vector<std::unique_ptr<TCatalogItem>> Items_;
 
  private:
   TFactory Factory_;
   std::string Noun_;
+  uint32_t MaxCount_ = UINT32_MAX;
 };
 
 // A catalog of items of class T with typed access.

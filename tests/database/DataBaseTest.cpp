@@ -145,6 +145,60 @@ TEST(DataBase, EverySectionRoundTrips) {
   EXPECT_EQ(back.Encode(), bytes);
 }
 
+// A section list of count empty entries numbered 1..count.
+TBytes EmptyEntries(uint32_t count) {
+  TWriter w;
+  w.WriteVarInt(count);
+  for (uint32_t id = 1; id <= count; ++id) {
+    w.WriteVarInt(id);
+    w.WriteByte(0);
+  }
+  return w.Take();
+}
+
+// A crafted file of 300,000 empty battler animation sets (about 1 MB) used to
+// build every set with its 64 default poses and weapon strips, gigabytes in
+// all. Now such counts are refused before any entry is built; the lists
+// loaded before the refused one keep what they read.
+TEST(DataBase, HugeCountsOfEmptyEntriesAreReadErrors) {
+  const struct {
+    uint32_t Section;
+    const char* Name;
+  } cases[] = {{32, "Animation2"}, {11, "Player"}, {19, "Animation"}, {24, "Variable"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBytes file =
+        DataBaseFile({{22, kSystem}, {c.Section, EmptyEntries(300000)}, {17, EmptyEntries(2)}});
+    TLcfDataBase db;
+    try {
+      db.ParseDatabase(file, "Quorin_RT.ldb");
+      FAIL();
+    } catch (const EReadError& e) {
+      // The count follows the signature (12 bytes), the system section
+      // (2 + 4) and the list's section header (ID and a 3-byte length).
+      EXPECT_EQ(e.Offset(), 22u);
+      EXPECT_NE(std::string(e.what()).find(c.Name), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("count 300000 is above the limit"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(db.System.SaveCount, 7);
+    const TLcfDataBase::TSection* s = db.FindSection(static_cast<int32_t>(c.Section));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Catalog->Count(), 0u);
+    EXPECT_EQ(db.Attrib.Count(), 1u);  // not reached: still the reset list
+  }
+}
+
+TEST(DataBase, ListsUpToTheirLimitsLoad) {
+  TLcfDataBase db;
+  db.ParseDatabase(DataBaseFile({{17, EmptyEntries(9999)}, {23, EmptyEntries(10000)}}));
+  EXPECT_EQ(db.Attrib.Count(), 9999u);
+  EXPECT_EQ(db.Attrib.ItemAt(9998).ID, 9999);
+  EXPECT_EQ(db.Switch.Count(), 10000u);  // name lists allow more
+  EXPECT_THROW(db.ParseDatabase(DataBaseFile({{17, EmptyEntries(10000)}})), EReadError);
+  EXPECT_THROW(db.ParseDatabase(DataBaseFile({{23, EmptyEntries(100000)}})), EReadError);
+}
+
 TEST(DataBase, UnchangedFileIsReadOverTheLoadedLists) {
   const auto dir = std::filesystem::temp_directory_path() / "quorin_database_stamp_test";
   std::filesystem::create_directories(dir);

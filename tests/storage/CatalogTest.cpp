@@ -113,5 +113,40 @@ TEST(Catalog, HostileCatalogsFailQuicklyAndLeaveTheListEmpty) {
   }
 }
 
+// Count, then that many empty items numbered 1..count.
+TBytes EmptyItems(uint32_t count) {
+  TWriter w;
+  w.WriteVarInt(count);
+  for (uint32_t id = 1; id <= count; ++id) {
+    w.WriteVarInt(id);
+    w.WriteByte(0);
+  }
+  return w.Take();
+}
+
+TEST(Catalog, CountAboveTheListLimitFailsBeforeBuildingItems) {
+  TThings list;
+  list.SetMaxCount(3);
+  list.Decode(EmptyItems(3));  // at the limit: loads
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(list.ByID(2).Power, 10);
+
+  // 300 takes two bytes (82 2C) and fits in the bytes left; the error points
+  // at the count, the first byte after the five leading ones.
+  TBytes data = {9, 9, 9, 9, 9};
+  const TBytes items = EmptyItems(300);
+  data.insert(data.end(), items.begin(), items.end());
+  TReader reader(data, "Things");
+  reader.Seek(5);
+  try {
+    list.LoadFromStream(reader);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Offset(), 5u);
+    EXPECT_EQ(e.Reason(), "count 300 is above the limit of 3 for the Thing list");
+  }
+  EXPECT_EQ(list.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace quorin
