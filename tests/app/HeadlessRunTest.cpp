@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,39 @@ TEST(HeadlessRun, ScriptedKeysAndARestartStillEndNormally) {
                                    dir.File("keys.txt"), "--update-cost", "5", "--seed", "7"});
   EXPECT_EQ(run.Status, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
+}
+
+// The bundled demo game, which the build writes into the build tree.
+std::string DemoGame() {
+  const char* binary = std::getenv("QUORIN_BINARY_DIR");
+  const std::string folder = std::string(binary ? binary : ".") + "/demo/";
+  return std::filesystem::exists(folder + "Quorin_RT.ldb") ? folder : std::string();
+}
+
+TEST(HeadlessRun, ScriptedTapReachesTheGameAndRunsRepeatExactly) {
+  const std::string demo = DemoGame();
+  if (demo.empty()) GTEST_SKIP() << "demo game not built";
+  fixture::TTempDir dir;
+  // A press and a release on the same frame on the title: a new game starts.
+  std::ofstream(dir.File("tap.txt")) << "160 press decision\n160 release decision\n";
+  const auto run = [&](const std::string& name, bool tap) {
+    std::vector<std::string> args = {"--headless", "--game",       demo,
+                                     "--frames",   "300",          "--seed",
+                                     "5",          "--screenshot", "290:" + dir.File(name)};
+    if (tap) {
+      args.push_back("--input");
+      args.push_back(dir.File("tap.txt"));
+    }
+    const TRun r = RunQuorin(dir, args);
+    EXPECT_EQ(r.Status, 0) << r.Stderr;
+    return ReadAll(dir.File(name));
+  };
+  const std::string title = run("title.png", false);
+  const std::string field = run("field.png", true);
+  const std::string again = run("again.png", true);
+  ASSERT_FALSE(title.empty());
+  EXPECT_NE(title, field);
+  EXPECT_EQ(field, again);
 }
 
 TEST(HeadlessRun, FailuresExitWithOne) {
