@@ -70,8 +70,9 @@ void TLcfTitleScene::Prepare() {
     window_->Setup(160 - w / 2, kWindowY, w, kWindowHeight, false);
     window_->ItemCount = 3;
     const TLcfVocabulary& v = DataBase().Vocabulary;
-    window_->DrawItemText(8, 8, v.NewGameCommand, 0, false);
-    window_->DrawItemText(8, 24, v.ContinueCommand, ContinueAvailable ? 0 : 3, false);
+    // Every line goes straight onto the window, not only the one under the cursor.
+    window_->DrawItemText(8, 8, v.NewGameCommand, 0, true);
+    window_->DrawItemText(8, 24, v.ContinueCommand, ContinueAvailable ? 0 : 3, true);
     window_->DrawItemText(8, 40, v.QuitCommand, 0, true);
     window_->SetCursorInput(true);
     window_->SetActive(true);
