@@ -161,6 +161,33 @@ TEST_F(EventTest, StartTurnsTowardTheHeroAndTheEndOfTheScriptReleasesIt) {
   EXPECT_EQ(e.Facing, dir::kLeft);
 }
 
+TEST_F(EventTest, TheHeroStartsEventsAcrossACounterAndByBumpingIntoThem) {
+  auto map = OpenMap(1);
+  map.Upper(5, 6, 10001);
+  Game.ChipSet(1).UpperPassability[1] = 64;  // a counter: passable nowhere
+  TLcfEventPageItem& clerk = WithCommands(map.Event(1, 5, 5).Page(1));
+  clerk.Layer = 1;
+  TLcfEventPageItem& door = WithCommands(map.Event(2, 8, 7).Page(1));
+  door.Layer = 1;
+  door.EventTrigger = TLcfgCharacter::kHeroTouch;
+  Start(1, 5, 7);
+
+  Hero.Direction = Hero.Facing = dir::kUp;
+  Keys.SetKey(kReturn, true);
+  Frame();
+  Keys.SetKey(kReturn, false);
+  EXPECT_TRUE(Event(1).StartRequested);  // two squares away, behind the counter
+  Event(1).ClearStartRequest();
+  Event(1).ScriptEnded();
+
+  Hero.X = 7;
+  Keys.SetKey(0x27, true);  // walks right into the door
+  Frame();
+  EXPECT_TRUE(Event(2).StartRequested);
+  EXPECT_FALSE(Event(2).StartedByKey);
+  EXPECT_EQ(Hero.X, 7);
+}
+
 TEST_F(EventTest, EventTouchStartsWhenTheEventBumpsIntoTheHero) {
   TLcfEventPageItem& page = WithCommands(OpenMap(1).Event(1, 5, 4).Page(1));
   page.Layer = 1;
