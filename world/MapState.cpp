@@ -464,6 +464,14 @@ TLcfgCharacter& TLcfgMap::CharacterAt(int i) {
   throw ENotFoundError("Character " + std::to_string(i) + " not found");
 }
 
+void TLcfgMap::ClearUpdateMarks() {
+  for (int i = 0; i < CharacterCount(); ++i) CharacterAt(i).UpdatedThisFrame = 0;
+}
+
+void TLcfgMap::UpdateCharacters() {
+  for (int i = 0; i < CharacterCount(); ++i) CharacterAt(i).Update();
+}
+
 // --- View -------------------------------------------------------------------------------
 
 void TLcfgMap::SetViewX(int64_t v) {

@@ -118,6 +118,11 @@ class TLcfgMap : public TCatalogBaseItem {
   TLcfgCharacter& CharacterAt(int i);
   int EventCount() { return static_cast<int>(EventList().Count()); }
   TLcfgCharacter& EventAt(int i);
+  // The field's frame: every mark cleared first, then every character
+  // updated in the order above (a character may already have been updated
+  // by one that walked into it).
+  void ClearUpdateMarks();
+  void UpdateCharacters();
 
   // --- View ---------------------------------------------------------------
   void SetViewX(int64_t v);

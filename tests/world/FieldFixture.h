@@ -138,9 +138,9 @@ class TFieldTest : public ::testing::Test {
 
   // One field frame of the characters.
   void Frame() {
-    for (int i = 0; i < Map.CharacterCount(); ++i) Map.CharacterAt(i).UpdatedThisFrame = 0;
+    Map.ClearUpdateMarks();
     Input.Poll();
-    for (int i = 0; i < Map.CharacterCount(); ++i) Map.CharacterAt(i).Update();
+    Map.UpdateCharacters();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
