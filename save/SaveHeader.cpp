@@ -22,9 +22,9 @@ std::string SlotFileName(int slot) {
 
 std::string SaveFolder() {
   const TProgramGlobals& g = Globals();
-  const std::string folder = g.ExeReadOnly
-                                 ? WithBackslash(WithBackslash(DocumentsFolder()) + g.GameFolderName)
-                                 : WithBackslash(g.ProgramFolder);
+  const std::string folder =
+      g.ExeReadOnly ? WithBackslash(WithBackslash(DocumentsFolder()) + g.GameFolderName)
+                    : WithBackslash(g.ProgramFolder);
   platform::FileSystem().MakeFolders(folder);
   return folder;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "database/DataBase.h"
 #include "battlers/LGD_Player.h"
+#include "database/DataBase.h"
 #include "effects/LGD_Picture.h"
 #include "effects/LGD_Screen.h"
 #include "graphics/GR_ChipSet.h"
@@ -76,7 +76,9 @@ void TLcfFieldScene::SetScene(int number) {
   if (TLcfgSystem* system = WorldLinks().System) system->SceneNumber = static_cast<uint8_t>(number);
 }
 
-bool TLcfFieldScene::ScreenBlack() { return Display().Board().Brightness() == 0; }
+bool TLcfFieldScene::ScreenBlack() {
+  return Display().Board().Brightness() == 0;
+}
 
 void TLcfFieldScene::ZoomCentre(int& x, int& y) const {
   if (const TLcfgParty* hero = WorldLinks().Hero) {
@@ -259,7 +261,8 @@ void TLcfFieldScene::StartBattle() {
   }
   DrawFrame();
   if (system) {
-    system->Music[TLcfgSystem::kBeforeBattleMusic].Assign(system->Music[TLcfgSystem::kCurrentMusic]);
+    system->Music[TLcfgSystem::kBeforeBattleMusic].Assign(
+        system->Music[TLcfgSystem::kCurrentMusic]);
     system->PlaySound(system->SystemSound(kBattleStartSound));
     system->PlayMusic(system->SystemMusic(kBattleMusic));
     system->FaceName.clear();
@@ -271,7 +274,8 @@ void TLcfFieldScene::StartBattle() {
   SetScene(scene::Battle);
   TBattleRequest& battle = links.Battle;
   if (battle.Condition != 0 || battle.TerrainId < 1) return;
-  const auto* terrain = static_cast<const TLcfGroundItem*>(DataBase().Ground.Find(battle.TerrainId));
+  const auto* terrain =
+      static_cast<const TLcfGroundItem*>(DataBase().Ground.Find(battle.TerrainId));
   if (!terrain) return;
   const int32_t flags = terrain->SpecialConditions;
   const int32_t chances[4] = {terrain->InitiativeChance, terrain->BackAttackChance,

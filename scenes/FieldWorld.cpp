@@ -17,7 +17,9 @@ TFieldWorld::TFieldWorld() {
   CharSets.Transparent = true;
 }
 
-TFieldWorld::~TFieldWorld() { Unlink(); }
+TFieldWorld::~TFieldWorld() {
+  Unlink();
+}
 
 void TFieldWorld::Link(TLcfFieldScene& field) {
   TWorldLinks& links = WorldLinks();

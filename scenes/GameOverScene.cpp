@@ -28,8 +28,10 @@ void TLcfGameOverScene::Update() {
   if (!Input().IsTriggered(button::Decision) && !Input().IsTriggered(button::Cancel)) return;
   FadeOut(1);
   Reset();
-  if (RequestReset) RequestReset();
-  else Display().RequestReset();
+  if (RequestReset)
+    RequestReset();
+  else
+    Display().RequestReset();
 }
 
 void TLcfGameOverScene::Draw() {

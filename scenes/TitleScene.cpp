@@ -20,7 +20,9 @@ constexpr size_t kTitleMusic = 0;
 constexpr size_t kDecisionSound = 2, kBuzzerSound = 3;
 constexpr int kWindowHeight = 64, kWindowY = 148;
 
-TLcfgSystem* System() { return WorldLinks().System; }
+TLcfgSystem* System() {
+  return WorldLinks().System;
+}
 
 void PlaySystemSound(size_t slot) {
   if (TLcfgSystem* system = System()) system->PlaySystemSound(slot);
@@ -102,9 +104,15 @@ void TLcfTitleScene::Update() {
     return;
   }
   switch (line) {
-    case 0: BeginNewGame(); break;
-    case 1: Continue(); break;
-    default: Quit(); break;
+    case 0:
+      BeginNewGame();
+      break;
+    case 1:
+      Continue();
+      break;
+    default:
+      Quit();
+      break;
   }
 }
 
@@ -144,8 +152,10 @@ void TLcfTitleScene::Quit() {
   PlaySystemSound(kDecisionSound);
   if (TLcfgSystem* system = System()) system->FadeOutMusic(400);
   FadeOut(4);
-  if (RequestClose) RequestClose();
-  else Display().Terminate();
+  if (RequestClose)
+    RequestClose();
+  else
+    Display().Terminate();
 }
 
 void TLcfTitleScene::Draw() {

@@ -17,24 +17,35 @@ namespace {
 constexpr int32_t kParallelScriptChunk = 108;
 constexpr int32_t kCommonScriptChunk = 1;
 
-bool ScriptRunning() { return WorldLinks().IsScriptRunning(); }
+bool ScriptRunning() {
+  return WorldLinks().IsScriptRunning();
+}
 
 // Variable on the left: 0 equal, 1 greater or equal, 2 less or equal,
 // 3 greater, 4 less, 5 not equal; any other operator counts as met.
 bool Compare(int32_t left, int32_t op, int32_t right) {
   switch (op) {
-    case 0: return left == right;
-    case 1: return left >= right;
-    case 2: return left <= right;
-    case 3: return left > right;
-    case 4: return left < right;
-    case 5: return left != right;
-    default: return true;
+    case 0:
+      return left == right;
+    case 1:
+      return left >= right;
+    case 2:
+      return left <= right;
+    case 3:
+      return left > right;
+    case 4:
+      return left < right;
+    case 5:
+      return left != right;
+    default:
+      return true;
   }
 }
 
 // A command list holds something beyond its terminating line.
-bool HasCommands(const TLcfEventScriptList& commands) { return commands.Count() > 1; }
+bool HasCommands(const TLcfEventScriptList& commands) {
+  return commands.Count() > 1;
+}
 
 void ReadScripterRecord(IEventScripter& scripter, TReader& reader, uint32_t length) {
   if (TCatalogBaseItem* record = scripter.SaveRecord()) {
@@ -78,7 +89,9 @@ bool PageConditionsMet(const TLcfEventCondition& c) {
 
 // --- TLcfgEventItem -------------------------------------------------------------
 
-TLcfgEventItem::TLcfgEventItem() : scripter_(MakeEventScripter()) { Clear(); }
+TLcfgEventItem::TLcfgEventItem() : scripter_(MakeEventScripter()) {
+  Clear();
+}
 
 void TLcfgEventItem::DescribeField(TFieldTable& t) {
   TLcfgCharacter::DescribeField(t);
@@ -124,7 +137,9 @@ void TLcfgEventItem::WriteCustomChunk(int32_t chunk, TWriter& writer) {
   if (chunk == kParallelScriptChunk) WriteScripterRecord(*scripter_, chunk, writer);
 }
 
-int32_t TLcfgEventItem::ActivePageId() const { return page_ ? page_->ID : 0; }
+int32_t TLcfgEventItem::ActivePageId() const {
+  return page_ ? page_->ID : 0;
+}
 
 int TLcfgEventItem::Trigger() const {
   return page_ ? static_cast<int>(page_->EventTrigger) : static_cast<int>(kNoTrigger);
@@ -159,8 +174,8 @@ void TLcfgEventItem::ApplyPage(const TLcfEventPageItem& page) {
   StartRequested = 0;
   Paused = 0;
   SetGraphic(page.CharsetName, page.CharsetIndex);
-  if (!IsMoving() && (!previous || previous->Direction != page.Direction ||
-                      previous->Pattern != page.Pattern)) {
+  if (!IsMoving() &&
+      (!previous || previous->Direction != page.Direction || previous->Pattern != page.Pattern)) {
     Direction = page.Direction;
     Facing = page.Direction;
   }
@@ -256,9 +271,12 @@ void TLcfgEventItem::DecideMove() {
       StopCount = Random(StopLimit);
       return;
     }
-    if (r <= 1) TurnLeft90();
-    else if (r <= 3) TurnRight90();
-    else if (r == 4) Turn180();
+    if (r <= 1)
+      TurnLeft90();
+    else if (r <= 3)
+      TurnRight90();
+    else if (r == 4)
+      Turn180();
     stepped = Step(Direction);
   } else {
     MoveByType(moveType, limit, stepped);
@@ -295,9 +313,12 @@ void TLcfgEventItem::MoveByType(int moveType, int32_t limit, bool& stepped) {
         FaceRandom();
       } else {
         const int32_t r = Random(10);
-        if (r == 0) FaceRandom();
-        else if (r != 1 && moveType == movetype::kTowardHero) FaceHero();
-        else if (r != 1) FaceAwayFromHero();
+        if (r == 0)
+          FaceRandom();
+        else if (r != 1 && moveType == movetype::kTowardHero)
+          FaceHero();
+        else if (r != 1)
+          FaceAwayFromHero();
       }
       stepped = Step(Direction);
       break;
@@ -371,9 +392,13 @@ bool TLcfgEvent::AnyStartRequested() const {
 
 // --- Common events -------------------------------------------------------------
 
-TLcfgCommonEventItem::TLcfgCommonEventItem() : scripter_(MakeEventScripter()) { Clear(); }
+TLcfgCommonEventItem::TLcfgCommonEventItem() : scripter_(MakeEventScripter()) {
+  Clear();
+}
 
-void TLcfgCommonEventItem::DescribeField(TFieldTable& t) { t.Custom(kCommonScriptChunk); }
+void TLcfgCommonEventItem::DescribeField(TFieldTable& t) {
+  t.Custom(kCommonScriptChunk);
+}
 
 void TLcfgCommonEventItem::ReadCustomChunk(int32_t chunk, TReader& reader, uint32_t length) {
   if (chunk == kCommonScriptChunk) ReadScripterRecord(*scripter_, reader, length);
@@ -404,8 +429,7 @@ bool TLcfgCommonEventItem::AutoStartReady() const {
 
 void TLcfgCommonEventItem::RunParallelStep() {
   const TLcfCommonEventItem* record = Record();
-  if (!record || SwitchBlocks(*record) || record->Trigger != TLcfCommonEventItem::kParallel)
-    return;
+  if (!record || SwitchBlocks(*record) || record->Trigger != TLcfCommonEventItem::kParallel) return;
   if (!scripter_->HasScript()) scripter_->Load(record->Commands, 0);
   scripter_->RunFrame();
 }

@@ -18,6 +18,8 @@ std::unique_ptr<IEventScripter> MakeEventScripter() {
   return std::make_unique<TIdleScripter>();
 }
 
-void SetScripterFactory(TScripterFactory factory) { Factory() = std::move(factory); }
+void SetScripterFactory(TScripterFactory factory) {
+  Factory() = std::move(factory);
+}
 
 }  // namespace quorin

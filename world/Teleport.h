@@ -51,8 +51,7 @@ class TLcfgTeleport : public TCatalogOf<TLcfgTeleportItem> {
   int TargetCount() const { return static_cast<int>(Count()) - 1; }
   TLcfgTeleportItem& TargetAt(int index) { return ByIndex(static_cast<size_t>(index) + 1); }
 
-  static TTeleportDestination Destination(const TLcfgTeleportItem& item,
-                                          const TLcfMapTree* tree);
+  static TTeleportDestination Destination(const TLcfgTeleportItem& item, const TLcfMapTree* tree);
   // Moves the hero to the item's destination facing down, turns the item's
   // switch on when it asks for that and lets every map event re-choose its
   // page. leaveVehicle runs first (the hero steps off whatever it rides).

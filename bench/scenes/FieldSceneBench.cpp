@@ -77,7 +77,8 @@ struct TFieldBench {
     links.Pictures = &SaveData().Pictures;
     links.Input = &h.input;
     world = std::make_unique<TFieldWorld>();
-    world->CharSets.SetLoader([](TKireloSheet& sheet, const std::string&) { Paint(sheet, 288, 256); });
+    world->CharSets.SetLoader(
+        [](TKireloSheet& sheet, const std::string&) { Paint(sheet, 288, 256); });
     world->Link(field);
     world->ResetAll();
     SaveData().System.SceneNumber = 0;
@@ -137,4 +138,3 @@ BENCHMARK(BM_PlainBoardCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorin
-

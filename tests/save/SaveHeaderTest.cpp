@@ -74,7 +74,7 @@ TEST_F(SaveHeaderTest, ReadsTheHeaderAndSkipsEveryOtherSection) {
 
 TEST_F(SaveHeaderTest, UnreadableSlotsShowAsEmpty) {
   Write(1, File("LcfSaveDatX", {{100, Header(1.0, "A")}}));  // wrong signature
-  Write(2, File(kSaveSignature, {{101, {1, 2, 3}}}));         // no header section
+  Write(2, File(kSaveSignature, {{101, {1, 2, 3}}}));        // no header section
   TBytes cut = File(kSaveSignature, {{100, Header(1.0, "A")}});
   cut.resize(cut.size() - 4);  // the header runs past the end
   Write(3, cut);
@@ -102,8 +102,8 @@ TEST_F(SaveHeaderTest, AnySlotSavedNeedsASaveTime) {
 
 TEST_F(SaveHeaderTest, AReadOnlyGameSavesUnderTheDocumentsFolder) {
   const char* oldHome = std::getenv("HOME");
-  const std::optional<std::string> home = oldHome ? std::optional<std::string>(oldHome)
-                                                  : std::nullopt;
+  const std::optional<std::string> home =
+      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
   std::string newHome = Dir.Path();
   newHome.pop_back();  // without the trailing '/'
   setenv("HOME", newHome.c_str(), 1);
@@ -111,8 +111,10 @@ TEST_F(SaveHeaderTest, AReadOnlyGameSavesUnderTheDocumentsFolder) {
   Globals().ExeReadOnly = true;
   Globals().GameFolderName = "MyGame";
   const std::string folder = SaveFolder();
-  if (home) setenv("HOME", home->c_str(), 1);
-  else unsetenv("HOME");
+  if (home)
+    setenv("HOME", home->c_str(), 1);
+  else
+    unsetenv("HOME");
   EXPECT_EQ(folder, Dir.Path() + "Documents/MyGame/");
   EXPECT_EQ(platform::FileSystem().Kind(folder), platform::TFileKind::Folder);
 }

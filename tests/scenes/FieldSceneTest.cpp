@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battlers/LGD_Player.h"
 #include "database/CommonEvent.h"
 #include "effects/LGD_Picture.h"
@@ -202,6 +205,100 @@ TEST_F(FieldSceneTest, LeavingTheFieldFadesOutAtTheEndOfTheUpdate) {
   EXPECT_EQ(System().SceneNumber, scene::Menu);
   EXPECT_FALSE(Field.FadedIn);
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
+}
+
+// Logs what runs, in order: parallel scripts by owner, the message window
+// and the map's interpreter.
+struct TOrderLog {
+  std::vector<std::string> Entries;
+};
+
+class TLoggingScripter : public IEventScripter {
+ public:
+  explicit TLoggingScripter(TOrderLog& log) : log_(log) {}
+  bool HasScript() const override { return owner_ >= 0; }
+  void Load(const TLcfEventScriptList&, int32_t owner) override { owner_ = owner; }
+  void RunFrame() override { log_.Entries.push_back(owner_ == 0 ? "common" : "event"); }
+  void Reset() override { owner_ = -1; }
+  TCatalogBaseItem* SaveRecord() override { return nullptr; }
+
+ private:
+  TOrderLog& log_;
+  int32_t owner_ = -1;
+};
+
+class TLoggingMessage : public IFieldMessageWindow {
+ public:
+  explicit TLoggingMessage(TOrderLog& log) : log_(log) {}
+  bool IsIdle() const override { return false; }
+  bool IsShown() const override { return false; }
+  int State() const override { return 7; }
+  void ClearKeepOpen() override { log_.Entries.push_back("keep-open cleared"); }
+  void Close() override {}
+  bool IsAtTop() const override { return false; }
+  void Update() override { log_.Entries.push_back("message"); }
+  void Draw(TKireloBoard&) override {}
+
+ private:
+  TOrderLog& log_;
+};
+
+class TLoggingMapScripter : public IMapScripter {
+ public:
+  explicit TLoggingMapScripter(TOrderLog& log) : log_(log) {}
+  bool IsRunning() const override { return false; }
+  void RunFrame() override { log_.Entries.push_back("map"); }
+  void Reset() override {}
+  TCatalogBaseItem* SaveRecord() override { return nullptr; }
+
+ private:
+  TOrderLog& log_;
+};
+
+TEST_F(FieldSceneTest, OneUpdateRunsTheWorldInItsFixedOrder) {
+  TOrderLog log;
+  SetScripterFactory([&log] { return std::make_unique<TLoggingScripter>(log); });
+  TLcfEventPageItem& page = OpenMap(1).Event(1, 4, 4).Page(1);
+  page.EventTrigger = TLcfgCharacter::kParallel;
+  fixture::TScript(page.Commands).Line(10110, {}, "x");
+  TLcfCommonEventItem& common = Game.CommonEvent(1);
+  common.Trigger = TLcfCommonEventItem::kParallel;
+  fixture::TScript(common.Commands).Line(10110, {}, "y");
+  Game.StartAt(1, 3, 3);
+  StartField();
+  Frame();
+  TLoggingMessage message(log);
+  TLoggingMapScripter mapScripter(log);
+  Field.SetMessageWindow(&message);
+  Field.SetMapScripter(&mapScripter);
+  log.Entries.clear();
+  Field.Update();
+  EXPECT_EQ(log.Entries,
+            (std::vector<std::string>{"keep-open cleared", "common", "event", "message", "map"}));
+  EXPECT_TRUE(Field.ForceDraw);  // state 7
+  Field.Draw();
+  EXPECT_FALSE(Field.ForceDraw);
+  Field.SetMessageWindow(nullptr);
+  Field.SetMapScripter(nullptr);
+}
+
+TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  StartField();
+  Globals().IsTestPlay = true;
+  platform::TKeyState keys;
+  GameServices().Keys = &keys;
+  Frame();
+  keys.SetKey(0x78, true);
+  Field.Update();
+  EXPECT_EQ(System().SceneNumber, scene::Debug);
+  System().SceneNumber = scene::Field;
+  Field.FadedIn = true;
+  Hero().MenuRequested = 1;  // the hero asks for the menu in this update
+  Field.Update();
+  EXPECT_EQ(System().SceneNumber, scene::Menu);
+  GameServices().Keys = nullptr;
 }
 
 }  // namespace

@@ -121,10 +121,14 @@ class TSceneTest : public ::testing::Test {
   }
   TLcfScene* Current() {
     switch (System().SceneNumber) {
-      case scene::Field: return &Field;
-      case scene::Title: return &Title;
-      case scene::GameOver: return &GameOver;
-      default: return nullptr;
+      case scene::Field:
+        return &Field;
+      case scene::Title:
+        return &Title;
+      case scene::GameOver:
+        return &GameOver;
+      default:
+        return nullptr;
     }
   }
   void Hold(uint32_t key, bool down = true) { H.keyState.SetKey(key, down); }

@@ -99,10 +99,9 @@ TEST_F(EventTest, ConditionsOnVariablesItemsActorsAndTimers) {
     bool met;
   };
   // Variable 10 holds 3; the variable stands on the left.
-  const TCase cases[] = {{0, 3, true},  {0, 2, false}, {1, 3, true},  {1, 4, false},
-                         {2, 3, true},  {2, 2, false}, {3, 2, true},  {3, 3, false},
-                         {4, 4, true},  {4, 3, false}, {5, 2, true},  {5, 3, false},
-                         {6, 99, true}, {-1, 0, true}};
+  const TCase cases[] = {{0, 3, true},  {0, 2, false}, {1, 3, true},  {1, 4, false}, {2, 3, true},
+                         {2, 2, false}, {3, 2, true},  {3, 3, false}, {4, 4, true},  {4, 3, false},
+                         {5, 2, true},  {5, 3, false}, {6, 99, true}, {-1, 0, true}};
   for (const TCase& c : cases) {
     TLcfEventCondition cond;
     cond.ConditionFlags = TLcfEventCondition::kVariable;
