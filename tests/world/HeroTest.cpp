@@ -170,6 +170,23 @@ TEST_F(HeroTest, BoardsTheBoatOnWaterSailsAndLeaves) {
   EXPECT_EQ(Hero.VehicleType, 0);
 }
 
+TEST_F(HeroTest, BoatNeedsWaterTerrainAndAnUpperTileThatLeavesItToTheLowerOne) {
+  fixture::TMapBuilder& m = OpenMap(1);
+  for (int x = 0; x < 20; ++x) m.Lower(x, 7, kWater);
+  m.Lower(3, 7, kOpen).Upper(6, 7, 10004);
+  Game.ChipSet(1).UpperPassability[4] = 15;  // a bridge: open, not drawn above
+  Game.VehicleAt(1, 1, 5, 7);
+  Start(1, 5, 7);
+  Hero.InVehicle = 1;
+  Hero.VehicleType = TLcfgShip::kBoat;
+  EXPECT_FALSE(Hero.CanMove(5, 7, 6, 7)) << "under the bridge";
+  EXPECT_TRUE(Hero.CanMove(5, 7, 4, 7));
+  EXPECT_FALSE(Hero.CanMove(4, 7, 3, 7)) << "land";
+  EXPECT_FALSE(Hero.CanMove(5, 7, 5, 6)) << "land on foot terrain";
+  Hero.InVehicle = 0;
+  EXPECT_TRUE(Hero.CanMove(6, 6, 6, 7)) << "on foot the bridge is open";
+}
+
 TEST_F(HeroTest, AirshipCannotLandOnAnEventAndTakesOffAgain) {
   OpenMap(1).Event(1, 5, 5);
   Game.VehicleAt(3, 1, 5, 5);
@@ -219,6 +236,13 @@ TEST_F(HeroTest, PanningMovesTheAnchorAndTheView) {
   EXPECT_EQ(Hero.PanFramesLeft(), 4);
   Frames(4);
   EXPECT_EQ(Map.ViewX, view);
+  // Against the map's edge the view cannot follow and the anchor stays.
+  Hero.MoveTo(1, 5, 20);
+  ASSERT_EQ(Map.ViewX, 0);
+  Hero.PanView(3, 1, 4);
+  Frames(3);
+  EXPECT_EQ(Hero.AnchorX, 2304);
+  EXPECT_EQ(Hero.PanFramesLeft(), 8);
 }
 
 TEST_F(HeroTest, TransferOnTheSameMapKeepsTheEventsAndAnAreaGoesToItsParent) {
