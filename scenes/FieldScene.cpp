@@ -168,6 +168,9 @@ void TLcfFieldScene::DrawTiles(bool above, int tileCol, int tileRow, int offsetX
   if (!map || !chips) return;
   TKireloBoard& board = Display().Board();
   const int counter = links.System ? links.System->FrameCount : 0;
+  // The panorama pieces take the shake offset of the screen.
+  const int shakeX = links.Screen ? links.Screen->ShakeX : 0;
+  const int shakeY = links.Screen ? links.Screen->ShakeY : 0;
   for (int row = -1; row <= 15; ++row) {
     for (int col = -1; col <= 20; ++col) {
       const int64_t mx = int64_t{tileCol} + col, my = int64_t{tileRow} + row;
@@ -181,7 +184,7 @@ void TLcfFieldScene::DrawTiles(bool above, int tileCol, int tileRow, int offsetX
       const int sx = col * 16 - offsetX, sy = row * 16 - offsetY;
       if (!above) {
         if (links.Panorama && !chips->IsTileOpaque(lower))
-          links.Panorama->DrawPiece(board, sx, sy, offsetX, offsetY);
+          links.Panorama->DrawPiece(board, sx, sy, shakeX, shakeY);
         if (!lowerAbove) chips->DrawTile(board, sx, sy, 16, lower, counter);
         if (upper >= 0 && !upperAbove) chips->DrawTile(board, sx, sy, 16, upper, counter);
       } else {

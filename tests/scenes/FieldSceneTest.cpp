@@ -207,6 +207,31 @@ TEST_F(FieldSceneTest, LeavingTheFieldFadesOutAtTheEndOfTheUpdate) {
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
 }
 
+TEST_F(FieldSceneTest, ThePanoramaShowsThroughLowerTilesThatLetTheBackgroundShow) {
+  OpenMap(1).Lower(2, 2, kBlock);
+  Game.StartAt(1, 10, 10);
+  StartField();
+  TKireloSheet chips;
+  Paint(chips, 480, 256, 0, 0, 255);
+  chips.FillRect(RectOf(208, 0, 16, 16), uint8_t{0});    // lower tile 5001 is see-through
+  chips.FillRect(RectOf(288, 128, 16, 16), uint8_t{0});  // upper tile 10000 is empty
+  World->ChipSet.AdoptSheet(chips, "Blue");
+  ASSERT_FALSE(World->ChipSet.IsTileOpaque(kBlock));
+  TLcfgPanorama& panorama = World->Panorama;
+  Paint(panorama.Sheet, 32, 32, 255, 0, 0);
+  panorama.Sheet.FillRect(RectOf(8, 0, 24, 32), uint8_t{2});
+  panorama.Sheet.SetPaletteEntry(2, 255, 255, 0);
+  panorama.Sheet.UpdateColors();
+  panorama.Width = panorama.Height = 16;
+  panorama.X = panorama.Y = 0;
+  Frame();
+  ASSERT_EQ(World->Map.ViewX, 0);
+  const TKireloBoard& board = H.draw->Board();
+  EXPECT_EQ(board.Pixel(2 * 16 + 1, 2 * 16 + 1), kRed);      // piece column 1 of the sheet
+  EXPECT_EQ(board.Pixel(2 * 16 + 12, 2 * 16 + 1), kYellow);  // column 12
+  EXPECT_EQ(board.Pixel(3 * 16 + 1, 2 * 16 + 1), kBlue);     // an opaque tile beside it
+}
+
 // Logs what runs, in order: parallel scripts by owner, the message window
 // and the map's interpreter.
 struct TOrderLog {
