@@ -366,7 +366,11 @@ void TLcfFieldScene::PerformTransfer() {
     hero->MoveTo(TransferMapId, TransferX, TransferY);
     const int32_t after = links.Map ? links.Map->EnteredMapId() : 0;
     if (after != before) {
-      if (links.Screen) links.Screen->StopFlash();
+      if (links.Screen) {
+        links.Screen->StopFlash();
+        // A battle animation shown over the old map ends with it.
+        links.Screen->StopAnimation();
+      }
       if (links.Pictures) links.Pictures->EraseAll();
     }
     if (ScreenBlack()) hero->Frame = 1;
