@@ -304,5 +304,48 @@ TEST_F(EventTest, CommonEventsStartByTriggerAndSwitch) {
   EXPECT_EQ(common.Count(), 3u);
 }
 
+// An interpreter whose saved state is one number.
+class TRecordScripter : public IEventScripter {
+ public:
+  class TState : public TCatalogBaseItem {
+   public:
+    int32_t Line = 0;
+    TState() { Clear(); }
+    void DescribeField(TFieldTable& t) override { t.Integer(1, Line, 0); }
+  };
+  bool HasScript() const override { return false; }
+  void Load(const TLcfEventScriptList&, int32_t) override {}
+  void RunFrame() override {}
+  void Reset() override { State.Line = 0; }
+  TCatalogBaseItem* SaveRecord() override { return &State; }
+  TState State;
+};
+
+TEST_F(EventTest, TheInterpretersOfEventsAndCommonEventsAreSavedWithThem) {
+  SetScripterFactory([] { return std::make_unique<TRecordScripter>(); });
+  Game.CommonEvent(2);
+  OpenMap(1).Event(3, 2, 2);
+  Start(1, 10, 10);
+  auto line = [](IEventScripter& s) -> int32_t& {
+    return static_cast<TRecordScripter&>(s).State.Line;
+  };
+  line(Event(3).ParallelScripter()) = 41;
+  TLcfgCommonEvent common;
+  common.Reset();
+  line(common.ByID(2).Scripter()) = 17;
+  const TBytes events = Events.Encode();
+  const TBytes commons = common.Encode();
+
+  line(Event(3).ParallelScripter()) = 0;
+  Events.Decode(events);
+  EXPECT_EQ(line(Event(3).ParallelScripter()), 41);
+  EXPECT_EQ(Event(3).X, 2);  // the rest of the record with it
+
+  TLcfgCommonEvent loaded;
+  loaded.Decode(commons);
+  EXPECT_EQ(line(loaded.ByID(2).Scripter()), 17);
+  EXPECT_EQ(line(loaded.ByID(1).Scripter()), 0);
+}
+
 }  // namespace
 }  // namespace quorin::testing
