@@ -232,6 +232,24 @@ TEST_F(FieldSceneTest, ThePanoramaShowsThroughLowerTilesThatLetTheBackgroundShow
   EXPECT_EQ(board.Pixel(3 * 16 + 1, 2 * 16 + 1), kBlue);     // an opaque tile beside it
 }
 
+TEST_F(FieldSceneTest, AnEncounterRolledOnAStepStartsTheBattleFromTheField) {
+  // One step per encounter at a rate of 100: the first step's chance is
+  // 100 x 2 / 1 per cent, so the roll cannot fail.
+  auto& map = OpenMap(1).Encounter(1);
+  map.Entry().EncounterSteps = 1;
+  Game.Troop(1).Name = "Slimes";
+  Game.StartAt(1, 5, 5);
+  StartField();
+  Frame();
+  Hold(kKeyRight);
+  for (int i = 0; i < 60 && System().SceneNumber == scene::Field; ++i) Frame();
+  EXPECT_EQ(System().SceneNumber, scene::Battle);
+  EXPECT_EQ(WorldLinks().Battle.TroopId, 1);
+  EXPECT_EQ(Hero().X, 6);  // one step taken
+  EXPECT_EQ(Hero().EncounterCounter, 0);
+  EXPECT_FALSE(Field.FadedIn);
+}
+
 // Logs what runs, in order: parallel scripts by owner, the message window
 // and the map's interpreter.
 struct TOrderLog {
