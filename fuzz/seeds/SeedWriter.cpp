@@ -40,6 +40,47 @@ void BuildGame(fixture::TGameBuilder& b) {
   b.StartAt(1, 2, 2).VehicleAt(1, 2, 0, 0);
 }
 
+// One entry in every list, with its nested lists, byte sets and command
+// lists filled, so the fuzzer starts inside every record family.
+void FillEveryList(fixture::TGameBuilder& b) {
+  TLcfPlayerItem& actor = b.Actor(1);
+  actor.Learning.Require(1).LearnSkill = 2;
+  actor.StateRanks = {1, 2, 3};
+  actor.StateRankCount = 3;
+  TLcfJobItem& job = b.Class(1);
+  job.Name = "Knight";
+  job.Learning.Require(2).LearnLevel = 3;
+  job.AttributeRanks = {4, 0};
+  job.AttributeRankCount = 2;
+  TLcfSkillItem& skill = b.Skill(1);
+  skill.StateSet = {1, 0, 1};
+  skill.StateSetSize = 3;
+  skill.PerActorAnimation.Require(1);
+  TLcfItemItem& item = b.Item(1);
+  item.ActorSet = {1, 1};
+  item.ActorSetSize = 2;
+  TLcfMonsterItem& monster = b.Monster(1);
+  monster.Actions.Require(2).ActKind = 1;
+  monster.StateRanks = {2};
+  monster.StateRankCount = 1;
+  TLcfMonGroupItem& troop = b.Troop(1);
+  troop.Members.Require(1).MonsterId = 1;
+  troop.Members.Require(2).MemberX = 100;
+  fixture::TScript(troop.Pages.Require(1).Commands).Line(10110, {}, "Go").Line(12010, {0, 1, 1, 0});
+  b.Terrain(1).Name = "Grass";
+  b.Attribute(1).Name = "Fire";
+  b.State(1).Name = "Dead";
+  TLcfAnimationItem& animation = b.Animation(1);
+  animation.Name = "Hit";
+  animation.Timings.Require(1).TimingFrame = 2;
+  animation.Frames.Require(1).Cells.Require(1).CellX = -5;
+  animation.Frames.Require(2).Cells.Require(3).CellZoom = 50;
+  b.ChipSet(1).Name = "World";
+  b.BattlerAnimation(1).Name = "Hero";
+  b.Battle().BattleCommands.Require(2).Name = "Guard";
+  b.System().BattleTestParty.Require(1).Level = 5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +93,9 @@ int main(int argc, char** argv) {
   BuildGame(b);
 
   Write(out + "/database", "game.ldb", b.DatabaseBytes());
+  fixture::TGameBuilder full;
+  FillEveryList(full);
+  Write(out + "/database", "records.ldb", full.DatabaseBytes());
   TLcfDataBase empty;
   Write(out + "/database", "defaults.ldb", empty.Encode());
   TWriter signature;
