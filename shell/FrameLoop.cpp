@@ -1,5 +1,7 @@
 #include "shell/FrameLoop.h"
 
+#include <cstdio>
+
 #include "shell/ProgramGlobals.h"
 
 namespace quorin {
@@ -23,6 +25,15 @@ void TFrameLoop::PrepareRun() {
   }
 }
 
+void TFrameLoop::ReportMissingScene(int number) {
+  static constexpr const char* kNames[scene::Count] = {"field", "menu", "battle", "shop", "name entry",
+                                                       "save and load", "title", "game over", "debug"};
+  if (number < 0 || number >= scene::Count || missingReported_[static_cast<size_t>(number)]) return;
+  missingReported_[static_cast<size_t>(number)] = true;
+  std::fprintf(stderr, "quorin: the %s scene is not built yet; the game stays where it was\n",
+               kNames[number]);
+}
+
 bool TFrameLoop::Running() {
   return !Globals().QuitRequest &&
          (!Globals().IsBattleTest || host_.SceneNumber() == scene::Battle);
@@ -37,6 +48,12 @@ void TFrameLoop::Run() {
     TLcfScene* s = Scene(current);
     if (s) s->Update();
     host_.AfterUpdate();
+    if (host_.SceneNumber() != current && !Scene(host_.SceneNumber()) && s) {
+      // A scene this build does not have yet (menu, battle, shop, ...): the
+      // game stays where it was instead of showing a black screen.
+      ReportMissingScene(host_.SceneNumber());
+      host_.SetSceneNumber(current);
+    }
     if (host_.SceneNumber() != current) continue;
     const bool forced = current == scene::Field && s && s->ForceDraw;
     if (display_.LagFrames() < display_.MaxLag() / 2 || forced) {

@@ -41,7 +41,9 @@ class TFrameLoop {
  public:
   TFrameLoop(TKireloDraw& display, IFrameLoopHost& host) : display_(display), host_(host) {}
 
-  // Scenes are owned by the main window; null leaves the number empty.
+  // Scenes are owned by the main window; null leaves the number empty. A
+  // switch to an empty number is undone (the game stays in its scene) and
+  // reported once on stderr.
   void SetScene(int number, TLcfScene* scene) { scenes_.at(static_cast<size_t>(number)) = scene; }
   TLcfScene* Scene(int number) const {
     return number >= 0 && number < scene::Count ? scenes_[static_cast<size_t>(number)] : nullptr;
@@ -55,10 +57,12 @@ class TFrameLoop {
 
  private:
   bool Running();
+  void ReportMissingScene(int number);
 
   TKireloDraw& display_;
   IFrameLoopHost& host_;
   std::array<TLcfScene*, scene::Count> scenes_{};
+  std::array<bool, scene::Count> missingReported_{};
 };
 
 }  // namespace quorin

@@ -110,6 +110,20 @@ TEST(FrameLoop, ASceneSwitchNeitherDrawsNorWaits) {
   EXPECT_EQ(h.host.frameCounter, 4);
 }
 
+TEST(FrameLoop, ASwitchToASceneNotBuiltYetStaysInTheScene) {
+  TLoopHarness h;
+  h.loop.SetScene(scene::Menu, nullptr);
+  auto& title = h.Scene(scene::Title);
+  title.onUpdate = [&] {
+    if (title.updates == 1) h.host.sceneNumber = scene::Menu;
+    if (title.updates == 3) Globals().QuitRequest = true;
+  };
+  h.loop.Run();
+  EXPECT_EQ(h.host.sceneNumber, scene::Title);
+  EXPECT_EQ(title.updates, 3);
+  EXPECT_EQ(title.draws, 3);  // the undone switch is an ordinary frame
+}
+
 TEST(FrameLoop, DrawsOnlyBelowHalfMaxLagOrWhenTheFieldForcesIt) {
   struct TCase {
     double lag;
