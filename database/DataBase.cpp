@@ -78,6 +78,7 @@ void TLcfDataBase::ParseDatabase(TReader& reader) {
     const uint64_t position = reader.Position();
     if (const TSection* s = FindSection(static_cast<int32_t>(id))) {
       try {
+        const TReader::TBound bound(reader, position + length);
         if (s->Catalog)
           s->Catalog->LoadFromStream(reader);
         else

@@ -294,6 +294,7 @@ void TCatalogBaseItem::ReadChunks(TReader& reader) {
       TCatalogVarData row = r.Row;
       if (row.Pointer) row.Pointer = AtOffset(this, r.PointerOffset);
       if (row.OriginOut) row.OriginOut = static_cast<uint64_t*>(AtOffset(this, r.OriginOffset));
+      const TReader::TBound bound(reader, position + length);
       ReadRow(row, reader, position, length);
     }
     reader.Seek(position + length);

@@ -94,6 +94,24 @@ class TReader {
   uint32_t ReadCount(uint32_t minBytes);
   void Skip(uint64_t n) { Pos_ += n; }
 
+  // While it lives, the reader's data ends at `end` (or at its own end when
+  // that is nearer), so what lies inside a chunk cannot read past the chunk:
+  // without it, chunks that overlap what a nested list read before could make
+  // the same bytes be read again and again.
+  class TBound {
+   public:
+    TBound(TReader& reader, uint64_t end) : Reader_(reader), Saved_(reader.Data_) {
+      if (end < Saved_.size()) Reader_.Data_ = Saved_.first(static_cast<size_t>(end));
+    }
+    ~TBound() { Reader_.Data_ = Saved_; }
+    TBound(const TBound&) = delete;
+    TBound& operator=(const TBound&) = delete;
+
+   private:
+    TReader& Reader_;
+    std::span<const uint8_t> Saved_;
+  };
+
   // Raises EReadError at the current position (in file offsets).
   [[noreturn]] void Fail(std::string_view what) const;
   [[noreturn]] void FailAt(uint64_t position, std::string_view what) const;

@@ -189,6 +189,32 @@ TEST(DataBase, HugeCountsOfEmptyEntriesAreReadErrors) {
   }
 }
 
+// Each section is read within its length. Sections of 2 bytes whose lists
+// ran on into the following sections used to be read again from every one of
+// them: 40,000 such sections (160 KB) took seconds, a megabyte minutes.
+TEST(DataBase, SectionCannotReadPastItsLength) {
+  TWriter w;
+  w.WriteCountedString("LGMWOQBMHRM");
+  for (int i = 0; i < 40000; ++i) w.WriteBytes(TBytes{23, 2, 1, 0});  // count 1, item ID 0
+  w.WriteBytes(TBytes{0, 0});
+  TLcfDataBase db;
+  try {
+    db.ParseDatabase(w.Data());
+    FAIL();
+  } catch (const EReadError& e) {
+    // The first section's count (byte 14) cannot have an item in the one
+    // byte left of its section.
+    EXPECT_EQ(e.Offset(), 14u);
+    EXPECT_NE(std::string(e.what()).find("section 23, Switch"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(db.Switch.Count(), 0u);
+
+  // A list that ends inside its section still loads; the rest is skipped.
+  db.ParseDatabase(DataBaseFile({{23, {1, 4, 1, 1, 'd', 0, 0xEE, 0xEE}}, {22, kSystem}}));
+  EXPECT_EQ(db.Switch.ByID(4).Name, "d");
+  EXPECT_EQ(db.System.SaveCount, 7);
+}
+
 TEST(DataBase, ListsUpToTheirLimitsLoad) {
   TLcfDataBase db;
   db.ParseDatabase(DataBaseFile({{17, EmptyEntries(9999)}, {23, EmptyEntries(10000)}}));

@@ -254,5 +254,31 @@ TEST(Record, NestedRecordsAndCustomChunks) {
   EXPECT_EQ(q.Width, 4);
 }
 
+// What lies inside a chunk is read within the chunk: a nested record whose
+// data runs past its chunk's length is a read error where the chunk ends,
+// rather than reading on into the chunks that follow.
+TEST(Record, NestedRecordCannotReadPastItsChunk) {
+  const struct {
+    TBytes Data;
+    uint64_t Offset;
+  } cases[] = {
+      {{2, 2, 2, 1, 'z', 0, 0}, 4},  // its text's byte lies after the chunk
+      {{2, 3, 2, 1, 'z', 0}, 5},     // its end marker lies after the chunk
+      {{2, 1, 1, 1, 9, 0}, 3},       // its integer chunk's length lies after it
+  };
+  for (const auto& c : cases) {
+    TOuter o;
+    try {
+      o.Decode(c.Data);
+      ADD_FAILURE() << ::testing::PrintToString(c.Data);
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Offset(), c.Offset) << ::testing::PrintToString(c.Data);
+    }
+  }
+  TOuter o;
+  o.Decode(TBytes{2, 4, 2, 1, 'z', 0, 0});  // exactly its chunk
+  EXPECT_EQ(o.Inner.B, "z");
+}
+
 }  // namespace
 }  // namespace quorin
