@@ -10,7 +10,9 @@
 namespace quorin {
 namespace {
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -2.0e9, 2.0e9))); }
+int RoundHalfEven(double v) {
+  return static_cast<int>(std::nearbyint(std::clamp(v, -2.0e9, 2.0e9)));
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ void TLcfgPictureItem::DescribeField(TFieldTable& t) {
   t.Integer(53, WavePhase, 0);
 }
 
-void TLcfgPictureItem::AfterLoad(const TReader& /*reader*/) { LoadImage(); }
+void TLcfgPictureItem::AfterLoad(const TReader& /*reader*/) {
+  LoadImage();
+}
 
 void TLcfgPictureItem::Show(const TShowArgs& a) {
   FileName = a.FileName;
@@ -161,8 +165,10 @@ void TLcfgPictureItem::Update() {
     if (m >= FramesLeft && RotationAngle >= 256) RotationAngle = 0;
   } else if (Effect == 1) {
     EffectPower += (FinishEffectPower - EffectPower) / d;
-    if (FinishBottomTransparency >= 50) RotationAngle -= EffectPower;
-    else RotationAngle += EffectPower;
+    if (FinishBottomTransparency >= 50)
+      RotationAngle -= EffectPower;
+    else
+      RotationAngle += EffectPower;
   } else if (Effect == 2) {
     EffectPower += (FinishEffectPower - EffectPower) / d;
     WavePhase += 8;
@@ -199,7 +205,9 @@ void TLcfgPictureItem::Draw(TKireloBoard& board, const TLcfgScreen& screen) {
   if (UseTransparentColor) drawOne(BottomSheet);
 }
 
-TLcfgPicture::TLcfgPicture() : TCatalogOf<TLcfgPictureItem>("Picture") { SetCount(kCount); }
+TLcfgPicture::TLcfgPicture() : TCatalogOf<TLcfgPictureItem>("Picture") {
+  SetCount(kCount);
+}
 
 TLcfgPictureItem* TLcfgPicture::Picture(int number) {
   if (number < 1 || number > kCount) return nullptr;
@@ -249,9 +257,17 @@ void TLcfgPicture::ShiftY(double dy) {
   }
 }
 
-void TLcfgPicture::ShiftUp(int amount) { ShiftY(-amount / 16.0); }
-void TLcfgPicture::ShiftDown(int amount) { ShiftY(amount / 16.0); }
-void TLcfgPicture::ShiftLeft(int amount) { ShiftX(-amount / 16.0); }
-void TLcfgPicture::ShiftRight(int amount) { ShiftX(amount / 16.0); }
+void TLcfgPicture::ShiftUp(int amount) {
+  ShiftY(-amount / 16.0);
+}
+void TLcfgPicture::ShiftDown(int amount) {
+  ShiftY(amount / 16.0);
+}
+void TLcfgPicture::ShiftLeft(int amount) {
+  ShiftX(-amount / 16.0);
+}
+void TLcfgPicture::ShiftRight(int amount) {
+  ShiftX(amount / 16.0);
+}
 
 }  // namespace quorin

@@ -18,7 +18,9 @@ int RoundHalfEven(double v) {
   return static_cast<int>(r);
 }
 
-int Wrap(int value, int period) { return ((value % period) + period) % period; }
+int Wrap(int value, int period) {
+  return ((value % period) + period) % period;
+}
 
 }  // namespace
 
@@ -126,7 +128,9 @@ void TLcfgScreen::Shake(int strength, int speed, int frames, int mode) {
   ShakeMode = mode;
 }
 
-void TLcfgScreen::StopShake() { ShakeFramesLeft = 0; }
+void TLcfgScreen::StopShake() {
+  ShakeFramesLeft = 0;
+}
 
 void TLcfgScreen::SetWeather(int weather, int strength) {
   Weather = std::clamp(weather, 0, 4);
@@ -174,8 +178,8 @@ void TLcfgScreen::Update() {
   }
   if (ShakeFramesLeft > 0) {
     const int64_t angle = static_cast<int64_t>(ShakeFramesLeft) * (ShakeSpeed + 2) * 4;
-    const int e = static_cast<int>(std::trunc(KireloSin(static_cast<int>(((angle % 256) + 256) % 256)) *
-                                              (ShakeStrength * 2 + 1)));
+    const int e = static_cast<int>(std::trunc(
+        KireloSin(static_cast<int>(((angle % 256) + 256) % 256)) * (ShakeStrength * 2 + 1)));
     const int g = ShakeStrength * ShakeSpeed / 4;
     ShakeX = std::max(ShakeX - g - 1, std::min(ShakeX + g + 1, e));
     ShakeY = 0;
@@ -276,14 +280,21 @@ void TLcfgScreen::DrawFog(TKireloBoard& board) {
   FogSheet.Opacity = FogFrontOpacity;
   for (int i = -16; i <= 15; ++i)
     for (int j = 0; j <= 20; ++j)
-      board.Draw(16 * j + ShakeX - (fogCounter2_ / 8) % 16, 16 * i + ShakeY + w - 4, FogSheet, tile);
+      board.Draw(16 * j + ShakeX - (fogCounter2_ / 8) % 16, 16 * i + ShakeY + w - 4, FogSheet,
+                 tile);
 }
 
 void TLcfgScreen::DrawWeather(TKireloBoard& board) {
   switch (Weather) {
-    case kRain: DrawParticles(board, RectOf(0, 0, 6, 24), 12, 5); break;
-    case kSnow: DrawParticles(board, RectOf(0, 24, 2, 2), 30, 7); break;
-    case kFog: DrawFog(board); break;
+    case kRain:
+      DrawParticles(board, RectOf(0, 0, 6, 24), 12, 5);
+      break;
+    case kSnow:
+      DrawParticles(board, RectOf(0, 24, 2, 2), 30, 7);
+      break;
+    case kFog:
+      DrawFog(board);
+      break;
     case kSandstorm: {
       DrawFog(board);
       const int last = 125 + 64 * WeatherStrength + 2;
@@ -294,14 +305,23 @@ void TLcfgScreen::DrawWeather(TKireloBoard& board) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-void TLcfgScreen::ShiftEffectsUp(int amount) { EffectYOffset = Wrap(EffectYOffset - amount, 2560); }
-void TLcfgScreen::ShiftEffectsDown(int amount) { EffectYOffset = Wrap(EffectYOffset + amount, 2560); }
-void TLcfgScreen::ShiftEffectsLeft(int amount) { EffectXOffset = Wrap(EffectXOffset - amount, 5120); }
-void TLcfgScreen::ShiftEffectsRight(int amount) { EffectXOffset = Wrap(EffectXOffset + amount, 5120); }
+void TLcfgScreen::ShiftEffectsUp(int amount) {
+  EffectYOffset = Wrap(EffectYOffset - amount, 2560);
+}
+void TLcfgScreen::ShiftEffectsDown(int amount) {
+  EffectYOffset = Wrap(EffectYOffset + amount, 2560);
+}
+void TLcfgScreen::ShiftEffectsLeft(int amount) {
+  EffectXOffset = Wrap(EffectXOffset - amount, 5120);
+}
+void TLcfgScreen::ShiftEffectsRight(int amount) {
+  EffectXOffset = Wrap(EffectXOffset + amount, 5120);
+}
 
 void TLcfgScreen::ShowAnimation(int animationId, int targetCode, bool wholeScreen) {
   AnimationId = animationId;
@@ -325,7 +345,8 @@ void TLcfgScreen::SetUpAnimation() {
 void TLcfgScreen::UpdateAnimation() {
   if (!AnimationRunning) return;
   ++AnimationCounter;
-  const int64_t frames = animationRecord_ ? static_cast<int64_t>(animationRecord_->FrameCount()) : 0;
+  const int64_t frames =
+      animationRecord_ ? static_cast<int64_t>(animationRecord_->FrameCount()) : 0;
   if (AnimationCounter >= 2 * frames) {
     AnimationRunning = 0;
     return;
@@ -359,10 +380,20 @@ void TLcfgScreen::DrawAnimation(TKireloBoard& board) {
   }
 }
 
-int TLcfgScreen::CurrentRed() const { return RoundHalfEven(TintRed); }
-int TLcfgScreen::CurrentGreen() const { return RoundHalfEven(TintGreen); }
-int TLcfgScreen::CurrentBlue() const { return RoundHalfEven(TintBlue); }
-int TLcfgScreen::CurrentSaturation() const { return RoundHalfEven(TintSaturation); }
-int TLcfgScreen::CurrentFlashLevel() const { return RoundHalfEven(FlashLevel); }
+int TLcfgScreen::CurrentRed() const {
+  return RoundHalfEven(TintRed);
+}
+int TLcfgScreen::CurrentGreen() const {
+  return RoundHalfEven(TintGreen);
+}
+int TLcfgScreen::CurrentBlue() const {
+  return RoundHalfEven(TintBlue);
+}
+int TLcfgScreen::CurrentSaturation() const {
+  return RoundHalfEven(TintSaturation);
+}
+int TLcfgScreen::CurrentFlashLevel() const {
+  return RoundHalfEven(FlashLevel);
+}
 
 }  // namespace quorin

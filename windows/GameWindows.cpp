@@ -72,7 +72,8 @@ void TLcfWindow::Setup(int x, int y, int width, int height, bool animated) {
   WindowSheet.Palette = system.SystemSheet.Palette;
   WindowSheet.UpdateColors();
   const int scene = context_.Scene();
-  const bool frameOnly = DataBase().Battle.TransparentWindows != 0 && (scene == 0 || scene == kBattleScene);
+  const bool frameOnly =
+      DataBase().Battle.TransparentWindows != 0 && (scene == 0 || scene == kBattleScene);
   if (frameOnly) {
     system.DrawFrame(WindowSheet, 0, 0, Width, Height);
     BackSheet.Palette = system.SystemSheet.Palette;
@@ -135,9 +136,12 @@ void TLcfWindow::SetIndex(int index) {
   DrawItemCell(Index, false);
   Index = std::max(0, std::min(index, ItemCount - 1));
   const int row = Index / Columns;
-  if (row < TopRow) SetTopRow(row);
-  else if (row >= TopRow + VisibleRows) SetTopRow(row - VisibleRows + 1);
-  else DrawItemCell(Index, true);
+  if (row < TopRow)
+    SetTopRow(row);
+  else if (row >= TopRow + VisibleRows)
+    SetTopRow(row - VisibleRows + 1);
+  else
+    DrawItemCell(Index, true);
 }
 
 void TLcfWindow::SetTopRow(int row) {
@@ -160,7 +164,9 @@ void TLcfWindow::SetCursorInput(bool input) {
   DrawItemCell(Index, true);
 }
 
-void TLcfWindow::ClearRingRow(int index) { ContentsSheet.FillRect(ContentsRect(index), 0); }
+void TLcfWindow::ClearRingRow(int index) {
+  ContentsSheet.FillRect(ContentsRect(index), 0);
+}
 
 void TLcfWindow::ScrollDown() {
   for (int k = 0; k < Columns; ++k) {
@@ -210,14 +216,17 @@ void TLcfWindow::MoveCursor() {
   }
   Index = std::max(0, Index);
   const int row = Index / Columns;
-  if (row < TopRow) ScrollUp();
-  else if (row >= TopRow + VisibleRows) ScrollDown();
+  if (row < TopRow)
+    ScrollUp();
+  else if (row >= TopRow + VisibleRows)
+    ScrollDown();
 }
 
 void TLcfWindow::ComposeScrolled() {
   WindowSheet.Draw(0, 0, BaseSheet, BaseSheet.GetRect());
   const int r = TopRow % (VisibleRows + 1);
-  const int h1 = std::min(RowHeight * (VisibleRows - r + 1) - ScrollOffset, RowHeight * VisibleRows);
+  const int h1 =
+      std::min(RowHeight * (VisibleRows - r + 1) - ScrollOffset, RowHeight * VisibleRows);
   const int c = ScrollOffset + r * RowHeight;
   WindowSheet.Draw(0, TopMargin, ContentsSheet, RectOf(0, c + TopMargin, Width, h1));
   if (c - RowHeight > 0)
@@ -226,8 +235,10 @@ void TLcfWindow::ComposeScrolled() {
 
 void TLcfWindow::Update() {
   ++FrameCounter;
-  if (CloseState >= 1 && CloseState <= 8) ++CloseState;
-  else if (OpenState >= 1 && OpenState <= 7) ++OpenState;
+  if (CloseState >= 1 && CloseState <= 8)
+    ++CloseState;
+  else if (OpenState >= 1 && OpenState <= 7)
+    ++OpenState;
   if (CloseState >= 8) {
     if (OpenState == 0) Hide();
     CloseState = 0;
@@ -277,9 +288,12 @@ void TLcfWindow::Hide() {
 
 TRect TLcfWindow::DrawRect() const {
   double f = 0.5;
-  if (CloseState == 8) f = 0.5;
-  else if (CloseState >= 1 && CloseState <= 7) f = CloseState / 7.0 * 0.5;
-  else if (OpenState >= 1) f = (1.0 - (OpenState - 1) / 7.0) * 0.5;
+  if (CloseState == 8)
+    f = 0.5;
+  else if (CloseState >= 1 && CloseState <= 7)
+    f = CloseState / 7.0 * 0.5;
+  else if (OpenState >= 1)
+    f = (1.0 - (OpenState - 1) / 7.0) * 0.5;
   const int c = static_cast<int>(std::trunc(Height * f));
   return TRect{X, Y + c, X + Width, Y + Height - c};
 }
@@ -295,7 +309,8 @@ void TLcfWindow::Draw() {
   }
   if ((FrameCounter / 20) % 2 != 0) return;
   if (TopRow > 0) System().DrawUpArrow(board, X + Width / 2 - 8, Y);
-  if ((TopRow + VisibleRows) * Columns < ItemCount) System().DrawDownArrow(board, X + Width / 2 - 8, Y + Height - 8);
+  if ((TopRow + VisibleRows) * Columns < ItemCount)
+    System().DrawDownArrow(board, X + Width / 2 - 8, Y + Height - 8);
 }
 
 void TLcfGoldWindow::Refresh() {

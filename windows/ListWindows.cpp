@@ -38,7 +38,9 @@ int HpColour(int32_t hp, int32_t maxHp) {
   return hp <= maxHp / 4 ? 4 : 0;
 }
 
-int SpColour(int32_t sp, int32_t maxSp) { return sp <= maxSp / 4 ? 4 : 0; }
+int SpColour(int32_t sp, int32_t maxSp) {
+  return sp <= maxSp / 4 ? 4 : 0;
+}
 
 // ---- items ---------------------------------------------------------------------
 
@@ -52,7 +54,8 @@ void TLcfItemWindow::Setup(TLcfgPlayerItem* actor) {
   TRect r;
   if (Context().Scene() == kMenuScene || !actor) {
     const TLcfgPartyInfo& party = SaveData().PartyInfo;
-    for (int i = 0; i < party.InventoryCount(); ++i) items_.emplace_back(party.ItemIdAt(i), party.QuantityAt(i));
+    for (int i = 0; i < party.InventoryCount(); ++i)
+      items_.emplace_back(party.ItemIdAt(i), party.QuantityAt(i));
     r = RectOf(0, 32, 320, 208);
   } else {
     actor->UsableItems();
@@ -77,7 +80,9 @@ void TLcfItemWindow::DrawItem(int x, int y, int index) {
 }
 
 int32_t TLcfItemWindow::SelectedItem() const {
-  return Index >= 0 && Index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(Index)].first : 0;
+  return Index >= 0 && Index < static_cast<int>(items_.size())
+             ? items_[static_cast<size_t>(Index)].first
+             : 0;
 }
 
 void TLcfItemWindow::UpdateHelp() {
@@ -119,13 +124,17 @@ void TLcfSkillWindow::Setup(TLcfgPlayerItem* actor, int32_t battleCommand) {
   const bool menu = Context().Scene() != kBattleScene;
   const bool small = SmallBattleWindows();
   if (DataBase().Battle.BattleType == 0) {
-    if (small) SkillPoints.Setup(260, 154, 60, 20, false);
-    else SkillPoints.Setup(260, 136, 60, 32, false);
+    if (small)
+      SkillPoints.Setup(260, 154, 60, 20, false);
+    else
+      SkillPoints.Setup(260, 136, 60, 32, false);
     if (actor_)
-      SkillPoints.DrawItemText(8, small ? 2 : 8, Format2("%3d/%3d", actor_->Sp, actor_->MaxSp()), 0, true);
+      SkillPoints.DrawItemText(8, small ? 2 : 8, Format2("%3d/%3d", actor_->Sp, actor_->MaxSp()), 0,
+                               true);
   }
   skills_.clear();
-  const int32_t subset = battleCommand > 0 ? DataBase().Battle.BattleCommands.SubsetSkillType(battleCommand) : -1;
+  const int32_t subset =
+      battleCommand > 0 ? DataBase().Battle.BattleCommands.SubsetSkillType(battleCommand) : -1;
   if (actor_)
     for (uint16_t id : actor_->Skills) {
       const TLcfSkillItem* skill = DataBase().Skill.Find(id);
@@ -171,7 +180,9 @@ void TLcfSkillWindow::DrawItem(int x, int y, int index) {
 }
 
 int32_t TLcfSkillWindow::SelectedSkill() const {
-  return Index >= 0 && Index < static_cast<int>(skills_.size()) ? skills_[static_cast<size_t>(Index)] : 0;
+  return Index >= 0 && Index < static_cast<int>(skills_.size())
+             ? skills_[static_cast<size_t>(Index)]
+             : 0;
 }
 
 void TLcfSkillWindow::SelectSkill(int32_t skill) {

@@ -151,7 +151,9 @@ TEST_F(WindowTest, HelpTextTurnsSpacesIntoNarrowGaps) {
   TLcfHelpWindow help(context);
   help.Setup(0, 0, 320, 32, false);
   help.SetText("A B");
-  EXPECT_EQ(help.Text(), "A\x01" "B");
+  EXPECT_EQ(help.Text(),
+            "A\x01"
+            "B");
   // The stand-in font inks (0, 0) of a glyph; glyphs sit 2 pixels low.
   EXPECT_EQ(help.WindowSheet.Pixel(8, 10), 5);
   EXPECT_EQ(help.WindowSheet.Pixel(17, 10), 5);  // 6 for "A", 3 for the gap

@@ -59,11 +59,16 @@ TEST_F(ListWindowTest, MenuItemsComeFromTheInventoryWithTheirHelp) {
   EXPECT_EQ(w.ItemCount, 2);
   EXPECT_EQ(w.Y, 32);
   EXPECT_EQ(w.SelectedItem(), 3);  // the inventory is in ID order
-  EXPECT_EQ(w.Help.Text(), "Heals\x01" "a\x01" "little");
+  EXPECT_EQ(w.Help.Text(),
+            "Heals\x01"
+            "a\x01"
+            "little");
   Press(0x27);  // right
   w.Update();
   EXPECT_EQ(w.SelectedItem(), 7);
-  EXPECT_EQ(w.Help.Text(), "Climb\x01" "out");
+  EXPECT_EQ(w.Help.Text(),
+            "Climb\x01"
+            "out");
   w.Hide();
   EXPECT_FALSE(w.Help.IsCreated());
 }

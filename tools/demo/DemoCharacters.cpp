@@ -14,7 +14,7 @@ enum class EHair { Short, Long, Spiky, Hood, Helmet, Bald };
 struct TPerson {
   TRamp Skin, Hair, Top, Bottom;
   EHair Style = EHair::Short;
-  bool Robe = false;   // a long garment instead of trousers
+  bool Robe = false;  // a long garment instead of trousers
   bool Beard = false;
 };
 
@@ -46,8 +46,8 @@ void Outline(TIndexedImage& img, int x0, int y0, int w, int h, uint8_t outline) 
 }
 
 // One 24 x 32 frame of a person; (x, y) is the frame's top-left corner.
-void DrawPerson(TIndexedImage& img, const TSheetColours& c, const TPerson& p, int x, int y,
-                int dir, int pattern) {
+void DrawPerson(TIndexedImage& img, const TSheetColours& c, const TPerson& p, int x, int y, int dir,
+                int pattern) {
   bool side = dir == kRight || dir == kLeft;
   int step = pattern == 0 ? -1 : (pattern == 2 ? 1 : 0);
   int bob = pattern == 1 ? 0 : 1;  // the body dips on a stride
@@ -90,16 +90,24 @@ void DrawPerson(TIndexedImage& img, const TSheetColours& c, const TPerson& p, in
   // Head.
   img.ShadedEllipse(cx, top + 6, 6, 6, p.Skin);
   // Hair or headgear.
-  auto hair = [&](int i, int j) { img.Set(cx + i, top + j, p.Hair[std::clamp(2 - (i + j) / 4, 0, 2)]); };
+  auto hair = [&](int i, int j) {
+    img.Set(cx + i, top + j, p.Hair[std::clamp(2 - (i + j) / 4, 0, 2)]);
+  };
   for (int j = 0; j <= 12; ++j)
     for (int i = -6; i <= 6; ++i) {
       double d = (i * i) / 36.0 + ((j - 6) * (j - 6)) / 36.0;
       if (d > 1.0) continue;
       bool cover = false;
       switch (p.Style) {
-        case EHair::Bald: cover = j < 2; break;
-        case EHair::Helmet: cover = j < 5; break;
-        default: cover = j < 4; break;
+        case EHair::Bald:
+          cover = j < 2;
+          break;
+        case EHair::Helmet:
+          cover = j < 5;
+          break;
+        default:
+          cover = j < 4;
+          break;
       }
       if (dir == kUp) cover = cover || j < 11;
       if (side) {
@@ -110,7 +118,8 @@ void DrawPerson(TIndexedImage& img, const TSheetColours& c, const TPerson& p, in
       if (cover) hair(i, j);
     }
   if (p.Style == EHair::Long) {
-    if (dir == kUp) img.Fill(cx - 5, top + 10, 10, 5, p.Hair[1]);
+    if (dir == kUp)
+      img.Fill(cx - 5, top + 10, 10, 5, p.Hair[1]);
     else if (!side) {
       img.Fill(cx - 7, top + 4, 2, 10, p.Hair[1]);
       img.Fill(cx + 5, top + 4, 2, 10, p.Hair[0]);
@@ -147,8 +156,8 @@ struct TAnimal {
   int Kind;  // 0 cat, 1 dog, 2 chicken, 3 sheep
 };
 
-void DrawAnimal(TIndexedImage& img, const TSheetColours& c, const TAnimal& a, int x, int y,
-                int dir, int pattern, uint8_t accent) {
+void DrawAnimal(TIndexedImage& img, const TSheetColours& c, const TAnimal& a, int x, int y, int dir,
+                int pattern, uint8_t accent) {
   int step = pattern == 0 ? -1 : (pattern == 2 ? 1 : 0);
   int cx = x + 12, base = y + 30;
   bool side = dir == kRight || dir == kLeft;
@@ -158,7 +167,8 @@ void DrawAnimal(TIndexedImage& img, const TSheetColours& c, const TAnimal& a, in
     img.ShadedEllipse(cx + 3 * face, base - 11, 3, 3, a.Fur);
     img.Set(cx + 3 * face, base - 15, accent);
     img.Set(cx + 3 * face + 1, base - 15, accent);
-    if (dir != kUp) img.Set(cx + 3 * face + (face ? 3 * face : 0), base - 11 + (face ? 0 : 2), c.Eye);
+    if (dir != kUp)
+      img.Set(cx + 3 * face + (face ? 3 * face : 0), base - 11 + (face ? 0 : 2), c.Eye);
     img.Fill(cx - 2 + step, base - 2, 1, 2, accent);
     img.Fill(cx + 1 - step, base - 2, 1, 2, accent);
   } else {
@@ -168,7 +178,8 @@ void DrawAnimal(TIndexedImage& img, const TSheetColours& c, const TAnimal& a, in
       int lx = side ? cx - 5 + leg * 3 + ((leg % 2) ? step : -step) : cx - 4 + (leg % 2) * 6;
       img.Fill(lx, base - 4, 2, 4, a.Fur[0]);
     }
-    int hx = cx + (side ? 7 * face : 0), hy = side ? base - 12 : (dir == kDown ? base - 10 : base - 13);
+    int hx = cx + (side ? 7 * face : 0),
+        hy = side ? base - 12 : (dir == kDown ? base - 10 : base - 13);
     img.ShadedEllipse(hx, hy, 4, 4, a.Fur);
     if (a.Kind == 0) {  // pointed ears and a tail
       img.Set(hx - 3, hy - 4, a.Fur[1]);
@@ -213,21 +224,30 @@ TIndexedImage MakeHeroSheet() {
     return p;
   };
   TPerson people[8] = {
-      person(0, {90, 50, 20}, {190, 120, 60}, {30, 70, 160}, {90, 150, 230}, {60, 50, 40}, {120, 100, 80}, EHair::Spiky),
-      person(0, {120, 30, 100}, {220, 110, 200}, {110, 40, 140}, {190, 110, 220}, {80, 40, 90}, {140, 90, 160}, EHair::Long),
-      person(1, {90, 90, 100}, {200, 200, 210}, {110, 110, 120}, {210, 210, 220}, {60, 60, 70}, {130, 130, 140}, EHair::Helmet),
-      person(0, {30, 90, 40}, {90, 180, 90}, {40, 90, 50}, {110, 170, 100}, {70, 50, 30}, {130, 100, 60}, EHair::Hood),
-      person(0, {150, 150, 150}, {240, 240, 240}, {110, 80, 50}, {190, 150, 100}, {90, 60, 40}, {150, 110, 70}, EHair::Bald),
-      person(1, {40, 30, 20}, {100, 70, 40}, {160, 120, 30}, {240, 200, 90}, {70, 60, 50}, {130, 110, 90}, EHair::Short),
-      person(0, {160, 90, 20}, {250, 190, 80}, {190, 60, 70}, {250, 140, 150}, {190, 60, 70}, {250, 140, 150}, EHair::Long),
-      person(1, {50, 40, 30}, {110, 90, 70}, {50, 110, 120}, {110, 180, 190}, {60, 70, 90}, {110, 130, 160}, EHair::Short),
+      person(0, {90, 50, 20}, {190, 120, 60}, {30, 70, 160}, {90, 150, 230}, {60, 50, 40},
+             {120, 100, 80}, EHair::Spiky),
+      person(0, {120, 30, 100}, {220, 110, 200}, {110, 40, 140}, {190, 110, 220}, {80, 40, 90},
+             {140, 90, 160}, EHair::Long),
+      person(1, {90, 90, 100}, {200, 200, 210}, {110, 110, 120}, {210, 210, 220}, {60, 60, 70},
+             {130, 130, 140}, EHair::Helmet),
+      person(0, {30, 90, 40}, {90, 180, 90}, {40, 90, 50}, {110, 170, 100}, {70, 50, 30},
+             {130, 100, 60}, EHair::Hood),
+      person(0, {150, 150, 150}, {240, 240, 240}, {110, 80, 50}, {190, 150, 100}, {90, 60, 40},
+             {150, 110, 70}, EHair::Bald),
+      person(1, {40, 30, 20}, {100, 70, 40}, {160, 120, 30}, {240, 200, 90}, {70, 60, 50},
+             {130, 110, 90}, EHair::Short),
+      person(0, {160, 90, 20}, {250, 190, 80}, {190, 60, 70}, {250, 140, 150}, {190, 60, 70},
+             {250, 140, 150}, EHair::Long),
+      person(1, {50, 40, 30}, {110, 90, 70}, {50, 110, 120}, {110, 180, 190}, {60, 70, 90},
+             {110, 130, 160}, EHair::Short),
   };
   people[1].Robe = true;
   people[4].Robe = true;
   people[4].Beard = true;
   people[6].Robe = true;
   for (int i = 0; i < 8; ++i)
-    DrawCharacter(i, [&](int x, int y, int d, int p) { DrawPerson(img, c, people[i], x, y, d, p); });
+    DrawCharacter(i,
+                  [&](int x, int y, int d, int p) { DrawPerson(img, c, people[i], x, y, d, p); });
   return img;
 }
 
@@ -235,23 +255,36 @@ TIndexedImage MakeFolkSheet() {
   TIndexedImage img(288, 256);
   TPalette& pal = img.Palette();
   TSheetColours c(pal);
-  TPerson farmer{SkinRamp(pal, 0), pal.AddRamp({160, 130, 40}, {240, 210, 110}, 3),
+  TPerson farmer{SkinRamp(pal, 0),
+                 pal.AddRamp({160, 130, 40}, {240, 210, 110}, 3),
                  pal.AddRamp({120, 90, 40}, {200, 170, 100}, 3),
-                 pal.AddRamp({40, 60, 110}, {90, 120, 180}, 3), EHair::Hood, false, false};
-  TPerson guard{SkinRamp(pal, 1), pal.AddRamp({90, 30, 30}, {180, 70, 60}, 3),
+                 pal.AddRamp({40, 60, 110}, {90, 120, 180}, 3),
+                 EHair::Hood,
+                 false,
+                 false};
+  TPerson guard{SkinRamp(pal, 1),
+                pal.AddRamp({90, 30, 30}, {180, 70, 60}, 3),
                 pal.AddRamp({140, 40, 40}, {220, 100, 90}, 3),
-                pal.AddRamp({60, 60, 70}, {130, 130, 140}, 3), EHair::Helmet, false, false};
-  DrawCharacter(kFarmer, [&](int x, int y, int d, int p) { DrawPerson(img, c, farmer, x, y, d, p); });
+                pal.AddRamp({60, 60, 70}, {130, 130, 140}, 3),
+                EHair::Helmet,
+                false,
+                false};
+  DrawCharacter(kFarmer,
+                [&](int x, int y, int d, int p) { DrawPerson(img, c, farmer, x, y, d, p); });
   DrawCharacter(kGuard, [&](int x, int y, int d, int p) { DrawPerson(img, c, guard, x, y, d, p); });
   uint8_t pink = pal.Add({230, 110, 130}), red = pal.Add({220, 40, 40});
   TAnimal cat{pal.AddRamp({150, 90, 30}, {250, 180, 90}, 4), 0};
   TAnimal dog{pal.AddRamp({90, 60, 40}, {190, 150, 110}, 4), 1};
   TAnimal chicken{pal.AddRamp({190, 190, 180}, {255, 255, 250}, 3), 2};
   TAnimal sheep{pal.AddRamp({180, 180, 170}, {250, 250, 240}, 4), 3};
-  DrawCharacter(kCat, [&](int x, int y, int d, int p) { DrawAnimal(img, c, cat, x, y, d, p, pink); });
-  DrawCharacter(kDog, [&](int x, int y, int d, int p) { DrawAnimal(img, c, dog, x, y, d, p, c.Eye); });
-  DrawCharacter(kChicken, [&](int x, int y, int d, int p) { DrawAnimal(img, c, chicken, x, y, d, p, red); });
-  DrawCharacter(kSheep, [&](int x, int y, int d, int p) { DrawAnimal(img, c, sheep, x, y, d, p, pink); });
+  DrawCharacter(kCat,
+                [&](int x, int y, int d, int p) { DrawAnimal(img, c, cat, x, y, d, p, pink); });
+  DrawCharacter(kDog,
+                [&](int x, int y, int d, int p) { DrawAnimal(img, c, dog, x, y, d, p, c.Eye); });
+  DrawCharacter(kChicken,
+                [&](int x, int y, int d, int p) { DrawAnimal(img, c, chicken, x, y, d, p, red); });
+  DrawCharacter(kSheep,
+                [&](int x, int y, int d, int p) { DrawAnimal(img, c, sheep, x, y, d, p, pink); });
   return img;
 }
 
@@ -282,7 +315,9 @@ void DrawVehicle(TIndexedImage& img, const TVehicleColours& c, int kind, int x, 
     img.Fill(cx, y + 4 + bob, 1, 20, c.Hull[0]);
     bool side = dir == kRight || dir == kLeft;
     int sw = side ? 6 : 9, swell = pattern == 2 ? 1 : 0;
-    for (int j = 0; j < 12; ++j) img.Fill(cx - sw - swell + (side ? 1 : 0), y + 6 + j + bob, 2 * sw + 1 + swell, 1, c.Sail[j < 6 ? 2 : 1]);
+    for (int j = 0; j < 12; ++j)
+      img.Fill(cx - sw - swell + (side ? 1 : 0), y + 6 + j + bob, 2 * sw + 1 + swell, 1,
+               c.Sail[j < 6 ? 2 : 1]);
     img.Fill(cx - 1, y + 3 + bob, 3, 2, c.Window);
   } else {
     int lift = pattern == 1 ? 1 : 0;
@@ -306,9 +341,12 @@ void DrawVehicle(TIndexedImage& img, const TVehicleColours& c, int kind, int x, 
 TIndexedImage MakeVehicleSheet() {
   TIndexedImage img(288, 256);
   TPalette& pal = img.Palette();
-  TVehicleColours c{pal.AddRamp({80, 46, 22}, {190, 130, 70}, 4), pal.AddRamp({190, 180, 160}, {255, 252, 240}, 3),
-                    pal.AddRamp({150, 40, 40}, {250, 150, 110}, 4), pal.AddRamp({90, 90, 100}, {200, 200, 210}, 2),
-                    pal.Add({28, 22, 30}), pal.Add({120, 200, 240})};
+  TVehicleColours c{pal.AddRamp({80, 46, 22}, {190, 130, 70}, 4),
+                    pal.AddRamp({190, 180, 160}, {255, 252, 240}, 3),
+                    pal.AddRamp({150, 40, 40}, {250, 150, 110}, 4),
+                    pal.AddRamp({90, 90, 100}, {200, 200, 210}, 2),
+                    pal.Add({28, 22, 30}),
+                    pal.Add({120, 200, 240})};
   for (int kind = 0; kind < 3; ++kind)
     DrawCharacter(kind, [&](int x, int y, int d, int p) { DrawVehicle(img, c, kind, x, y, d, p); });
   return img;
@@ -334,15 +372,18 @@ TIndexedImage MakeFaceSet() {
     const TFace& face = faces[f];
     img.Fill(x, y, 48, 48, pal.Add(face.Back));
     TRamp skin = SkinRamp(pal, face.Tone), hair = pal.AddRamp(face.Hair, face.HairLight, 3),
-          cloth = pal.AddRamp(face.Cloth, {static_cast<uint8_t>(std::min(255, face.Cloth.R + 80)),
-                                           static_cast<uint8_t>(std::min(255, face.Cloth.G + 80)),
-                                           static_cast<uint8_t>(std::min(255, face.Cloth.B + 80))}, 3);
+          cloth = pal.AddRamp(face.Cloth,
+                              {static_cast<uint8_t>(std::min(255, face.Cloth.R + 80)),
+                               static_cast<uint8_t>(std::min(255, face.Cloth.G + 80)),
+                               static_cast<uint8_t>(std::min(255, face.Cloth.B + 80))},
+                              3);
     img.ShadedEllipse(x + 24, y + 46, 18, 9, cloth);
     img.ShadedEllipse(x + 24, y + 24, 13, 15, skin);
     for (int j = -16; j <= 0; ++j)
       for (int i = -15; i <= 15; ++i) {
         double d = (i * i) / 225.0 + (j * j) / 256.0;
-        if (d <= 1.0 && (j < -7 || std::abs(i) > 11)) img.Set(x + 24 + i, y + 22 + j, hair[2 - (i + j + 20) / 14]);
+        if (d <= 1.0 && (j < -7 || std::abs(i) > 11))
+          img.Set(x + 24 + i, y + 22 + j, hair[2 - (i + j + 20) / 14]);
       }
     if (face.Style == EHair::Long) {
       img.Fill(x + 9, y + 20, 4, 22, hair[1]);

@@ -45,10 +45,18 @@ struct TChipColours {
 
 constexpr int kLowerX = 192, kUpperX = 288;
 
-int LowerTileX(int k) { return kLowerX + 96 * (k / 96) + 16 * (k % 6); }
-int LowerTileY(int k) { return 16 * ((k % 96) / 6); }
-int UpperTileX(int k) { return kUpperX + 96 * ((k + 48) / 96) + 16 * ((k + 48) % 6); }
-int UpperTileY(int k) { return 16 * (((k + 48) % 96) / 6); }
+int LowerTileX(int k) {
+  return kLowerX + 96 * (k / 96) + 16 * (k % 6);
+}
+int LowerTileY(int k) {
+  return 16 * ((k % 96) / 6);
+}
+int UpperTileX(int k) {
+  return kUpperX + 96 * ((k + 48) / 96) + 16 * ((k + 48) % 6);
+}
+int UpperTileY(int k) {
+  return 16 * (((k + 48) % 96) / 6);
+}
 
 // Grass as it appears on every tile that shows grass, so edges match.
 uint8_t GrassAt(const TChipColours& c, int x, int y) {
@@ -85,13 +93,16 @@ double LandDistance(EWaterShape shape, int i, int j) {
       double h = i < 8 ? left : right, v = j < 8 ? top : bottom;
       return std::min(h, v);
     }
-    case EWaterShape::Vertical: return i < 8 ? left : right;
-    case EWaterShape::Horizontal: return j < 8 ? top : bottom;
+    case EWaterShape::Vertical:
+      return i < 8 ? left : right;
+    case EWaterShape::Horizontal:
+      return j < 8 ? top : bottom;
     case EWaterShape::Inner: {
       double h = i < 8 ? left : right, v = j < 8 ? top : bottom;
       return std::sqrt(h * h + v * v) - 1.0;
     }
-    default: return 99.0;
+    default:
+      return 99.0;
   }
 }
 
@@ -128,8 +139,8 @@ void WaterTile(TIndexedImage& img, const TChipColours& c, int x, int y, EWaterSh
 }
 
 void DrawWater(TIndexedImage& img, const TChipColours& c) {
-  const EWaterShape edges[] = {EWaterShape::Outer, EWaterShape::Vertical,
-                               EWaterShape::Horizontal, EWaterShape::Inner};
+  const EWaterShape edges[] = {EWaterShape::Outer, EWaterShape::Vertical, EWaterShape::Horizontal,
+                               EWaterShape::Inner};
   for (int f = 0; f < 3; ++f) {
     int ax = 16 * f, bx = 48 + 16 * f;
     for (int row = 0; row < 4; ++row) {
@@ -209,8 +220,8 @@ int AutoZone(int px, int py) {
   };
   if (py < 16) {
     if (px < 16) return rounded(px, py, 0, 0, 16, 16, 3);  // isolated patch
-    if (px < 32) return 0;                                   // plain centre
-    int lx = (px - 32) & 15, ly = py & 15;                   // inner corners
+    if (px < 32) return 0;                                 // plain centre
+    int lx = (px - 32) & 15, ly = py & 15;                 // inner corners
     int cx = lx < 8 ? lx : 15 - lx, cy = ly < 8 ? ly : 15 - ly;
     int d2 = cx * cx + cy * cy;
     return d2 < 5 ? 2 : (d2 < 10 ? 1 : 0);
@@ -224,9 +235,12 @@ void DrawAutoTile(TIndexedImage& img, const TChipColours& c, int n, const TTerra
     for (int px = 0; px < 48; ++px) {
       int zone = AutoZone(px, py);
       uint8_t v;
-      if (zone == 2) v = GrassAt(c, px, py);
-      else if (zone == 1) v = (*t.Ramp)[std::max(0, t.Base - 2)];
-      else v = RampTexture(*t.Ramp, px, py, t.Seed, t.Base);
+      if (zone == 2)
+        v = GrassAt(c, px, py);
+      else if (zone == 1)
+        v = (*t.Ramp)[std::max(0, t.Base - 2)];
+      else
+        v = RampTexture(*t.Ramp, px, py, t.Seed, t.Base);
       img.Set(ox + px, oy + py, v);
     }
 }
@@ -242,8 +256,10 @@ void DecorateFarmland(TIndexedImage& img, const TChipColours& c, int ox, int oy)
   for (int py = 0; py < 64; ++py)
     for (int px = 0; px < 48; ++px)
       if (AutoZone(px, py) == 0) {
-        if (py % 4 == 0) img.Set(ox + px, oy + py, c.Farm[0]);
-        else if (py % 4 == 2 && px % 4 == 1) img.Set(ox + px, oy + py, c.Grass[3]);
+        if (py % 4 == 0)
+          img.Set(ox + px, oy + py, c.Farm[0]);
+        else if (py % 4 == 2 && px % 4 == 1)
+          img.Set(ox + px, oy + py, c.Grass[3]);
       }
 }
 
@@ -278,8 +294,10 @@ void Planks(TIndexedImage& img, const TRamp& wood, int x, int y, bool vertical) 
     for (int i = 0; i < 16; ++i) {
       int along = vertical ? j : i, across = vertical ? i : j;
       uint8_t v = wood[2 + (Hash(across / 4, along, 31) > 200)];
-      if (across % 4 == 3) v = wood[0];
-      else if (across % 4 == 0) v = wood[3];
+      if (across % 4 == 3)
+        v = wood[0];
+      else if (across % 4 == 0)
+        v = wood[3];
       if (along == (across / 4 * 5) % 16) v = wood[1];
       img.Set(x + i, y + j, v);
     }
@@ -307,11 +325,13 @@ void Roof(TIndexedImage& img, const TRamp& r, int x, int y, int part) {
     for (int i = 0; i < 16; ++i) {
       int row = j / 4, shift = (row % 2) * 3;
       uint8_t v = r[2];
-      if (j % 4 == 3) v = r[0];
-      else if (j % 4 == 0) v = r[3];
+      if (j % 4 == 3)
+        v = r[0];
+      else if (j % 4 == 0)
+        v = r[3];
       if ((i + shift) % 6 == 5 && j % 4 != 3) v = r[1];
-      if (part == 0 && j < 4) v = (j == 3) ? r[0] : r[1];       // ridge
-      if (part == 2 && j >= 12) v = (j >= 14) ? r[0] : r[1];     // eave shadow
+      if (part == 0 && j < 4) v = (j == 3) ? r[0] : r[1];     // ridge
+      if (part == 2 && j >= 12) v = (j >= 14) ? r[0] : r[1];  // eave shadow
       img.Set(x + i, y + j, v);
     }
 }
@@ -358,9 +378,18 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
       img.Set(x + tx[k] + 1, y + ty[k] - 1, c.Grass[1]);
     }
   }
-  { auto [x, y] = at(kFlowersRed); Flowers(img, c, x, y, c.Red); }
-  { auto [x, y] = at(kFlowersYellow); Flowers(img, c, x, y, c.Yellow); }
-  { auto [x, y] = at(kFlowersWhite); Flowers(img, c, x, y, c.White); }
+  {
+    auto [x, y] = at(kFlowersRed);
+    Flowers(img, c, x, y, c.Red);
+  }
+  {
+    auto [x, y] = at(kFlowersYellow);
+    Flowers(img, c, x, y, c.Yellow);
+  }
+  {
+    auto [x, y] = at(kFlowersWhite);
+    Flowers(img, c, x, y, c.White);
+  }
   {
     auto [x, y] = at(kTallGrass);
     for (int j = 0; j < 16; ++j)
@@ -398,14 +427,23 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
         img.Set(x + i, y + j, gap ? c.Stone[1] : RampTexture(c.Stone, i, j, 24, 3));
       }
   }
-  { auto [x, y] = at(kWoodFloor); Planks(img, c.Wood, x, y, false); }
-  { auto [x, y] = at(kWallWood); Planks(img, c.Wood, x, y, true); }
+  {
+    auto [x, y] = at(kWoodFloor);
+    Planks(img, c.Wood, x, y, false);
+  }
+  {
+    auto [x, y] = at(kWallWood);
+    Planks(img, c.Wood, x, y, true);
+  }
   {
     auto [x, y] = at(kWallWoodWindow);
     Planks(img, c.Wood, x, y, true);
     Window(img, c, x, y);
   }
-  { auto [x, y] = at(kWallStone); Bricks(img, c.Stone, x, y); }
+  {
+    auto [x, y] = at(kWallStone);
+    Bricks(img, c.Stone, x, y);
+  }
   {
     auto [x, y] = at(kWallStoneWindow);
     Bricks(img, c.Stone, x, y);
@@ -427,13 +465,34 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
       for (int i = 0; i < 16; ++i)
         img.Set(x + i, y + j, (j == 10 || (i + (j / 3) * 4) % 8 == 0) ? c.Stone[0] : c.Stone[2]);
   }
-  { auto [x, y] = at(kRoofRedTop); Roof(img, c.RoofRed, x, y, 0); }
-  { auto [x, y] = at(kRoofRed); Roof(img, c.RoofRed, x, y, 1); }
-  { auto [x, y] = at(kRoofRedEave); Roof(img, c.RoofRed, x, y, 2); }
-  { auto [x, y] = at(kRoofBlueTop); Roof(img, c.RoofBlue, x, y, 0); }
-  { auto [x, y] = at(kRoofBlue); Roof(img, c.RoofBlue, x, y, 1); }
-  { auto [x, y] = at(kRoofBlueEave); Roof(img, c.RoofBlue, x, y, 2); }
-  { auto [x, y] = at(kForest); Canopy(img, c, x, y); }
+  {
+    auto [x, y] = at(kRoofRedTop);
+    Roof(img, c.RoofRed, x, y, 0);
+  }
+  {
+    auto [x, y] = at(kRoofRed);
+    Roof(img, c.RoofRed, x, y, 1);
+  }
+  {
+    auto [x, y] = at(kRoofRedEave);
+    Roof(img, c.RoofRed, x, y, 2);
+  }
+  {
+    auto [x, y] = at(kRoofBlueTop);
+    Roof(img, c.RoofBlue, x, y, 0);
+  }
+  {
+    auto [x, y] = at(kRoofBlue);
+    Roof(img, c.RoofBlue, x, y, 1);
+  }
+  {
+    auto [x, y] = at(kRoofBlueEave);
+    Roof(img, c.RoofBlue, x, y, 2);
+  }
+  {
+    auto [x, y] = at(kForest);
+    Canopy(img, c, x, y);
+  }
   {
     auto [x, y] = at(kForestEdge);
     GrassTile(img, c, x, y);
@@ -461,8 +520,14 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
       for (int i = 0; i < 16; ++i) img.Set(x + i, y + j, c.Stone[2 - (i % 5 == 0)]);
     img.Fill(x, y + 8, 16, 1, c.Grass[0]);
   }
-  { auto [x, y] = at(kMountain); Mound(img, c, x, y, false); }
-  { auto [x, y] = at(kMountainPeak); Mound(img, c, x, y, true); }
+  {
+    auto [x, y] = at(kMountain);
+    Mound(img, c, x, y, false);
+  }
+  {
+    auto [x, y] = at(kMountainPeak);
+    Mound(img, c, x, y, true);
+  }
   {
     auto [x, y] = at(kBridgeH);
     Planks(img, c.Wood, x, y, true);
@@ -478,7 +543,8 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
   {
     auto [x, y] = at(kStairs);
     for (int j = 0; j < 16; ++j)
-      for (int i = 0; i < 16; ++i) img.Set(x + i, y + j, c.Stone[(j % 4 == 3) ? 0 : 3 - (j % 4) / 2]);
+      for (int i = 0; i < 16; ++i)
+        img.Set(x + i, y + j, c.Stone[(j % 4 == 3) ? 0 : 3 - (j % 4) / 2]);
   }
   {
     auto [x, y] = at(kWellBase);
@@ -487,7 +553,10 @@ void DrawLowerTiles(TIndexedImage& img, const TChipColours& c) {
     img.Ellipse(x + 8, y + 8, 4, 4, c.Deep[1]);
     img.Set(x + 7, y + 6, c.Water[3]);
   }
-  { auto [x, y] = at(kStoneWallLow); Bricks(img, c.Stone, x, y); }
+  {
+    auto [x, y] = at(kStoneWallLow);
+    Bricks(img, c.Stone, x, y);
+  }
   {
     auto [x, y] = at(kHedge);
     GrassTile(img, c, x, y);
@@ -525,7 +594,10 @@ void DrawUpperTiles(TIndexedImage& img, const TChipColours& c) {
     auto [bx, by] = at(kPineTrunk);
     img.Blit(pine, 0, 16, 16, 16, bx, by);
   }
-  { auto [x, y] = at(kBush); img.ShadedEllipse(x + 8, y + 9, 7, 6, c.Leaves); }
+  {
+    auto [x, y] = at(kBush);
+    img.ShadedEllipse(x + 8, y + 9, 7, 6, c.Leaves);
+  }
   {
     auto [x, y] = at(kFenceH);
     img.Fill(x, y + 6, 16, 2, c.Wood[3]);
@@ -538,7 +610,11 @@ void DrawUpperTiles(TIndexedImage& img, const TChipColours& c) {
     img.Fill(x + 7, y, 2, 16, c.Wood[2]);
     img.Fill(x + 9, y, 1, 16, c.Wood[0]);
   }
-  { auto [x, y] = at(kFencePost); img.Fill(x + 6, y + 4, 4, 12, c.Wood[2]); img.Fill(x + 6, y + 4, 4, 1, c.Wood[4]); }
+  {
+    auto [x, y] = at(kFencePost);
+    img.Fill(x + 6, y + 4, 4, 12, c.Wood[2]);
+    img.Fill(x + 6, y + 4, 4, 1, c.Wood[4]);
+  }
   {
     auto [x, y] = at(kSign);
     img.Fill(x + 7, y + 8, 2, 8, c.Wood[1]);
@@ -586,8 +662,15 @@ void DrawUpperTiles(TIndexedImage& img, const TChipColours& c) {
     img.Fill(x + 4, y + 5, 8, 1, c.Outline);
     img.Fill(x + 7, y + 14, 2, 2, c.Outline);
   }
-  { auto [x, y] = at(kLampPost); img.Fill(x + 7, y, 2, 15, c.Outline); img.Fill(x + 5, y + 14, 6, 2, c.Stone[1]); }
-  { auto [x, y] = at(kRock); img.ShadedEllipse(x + 8, y + 10, 6, 5, c.Stone); }
+  {
+    auto [x, y] = at(kLampPost);
+    img.Fill(x + 7, y, 2, 15, c.Outline);
+    img.Fill(x + 5, y + 14, 6, 2, c.Stone[1]);
+  }
+  {
+    auto [x, y] = at(kRock);
+    img.ShadedEllipse(x + 8, y + 10, 6, 5, c.Stone);
+  }
 }
 
 }  // namespace

@@ -6,26 +6,78 @@ namespace quorin::demo {
 
 // Lower-layer tiles (map cell value 5000 + k).
 enum ELowerTile : int {
-  kGrass = 0, kGrassTufts, kFlowersRed, kFlowersYellow, kFlowersWhite, kTallGrass,
-  kDirt = 6, kDirtStones, kSand, kSandShells, kCobble, kWoodFloor,
-  kWallWood = 12, kWallWoodWindow, kWallStone, kWallStoneWindow, kDoor, kWallWoodBase,
-  kRoofRedTop = 18, kRoofRed, kRoofRedEave, kRoofBlueTop, kRoofBlue, kRoofBlueEave,
-  kForest = 24, kForestEdge, kCliff, kCliffTop, kMountain, kMountainPeak,
-  kBridgeH = 30, kBridgeV, kStairs, kWellBase, kStoneWallLow, kHedge,
+  kGrass = 0,
+  kGrassTufts,
+  kFlowersRed,
+  kFlowersYellow,
+  kFlowersWhite,
+  kTallGrass,
+  kDirt = 6,
+  kDirtStones,
+  kSand,
+  kSandShells,
+  kCobble,
+  kWoodFloor,
+  kWallWood = 12,
+  kWallWoodWindow,
+  kWallStone,
+  kWallStoneWindow,
+  kDoor,
+  kWallWoodBase,
+  kRoofRedTop = 18,
+  kRoofRed,
+  kRoofRedEave,
+  kRoofBlueTop,
+  kRoofBlue,
+  kRoofBlueEave,
+  kForest = 24,
+  kForestEdge,
+  kCliff,
+  kCliffTop,
+  kMountain,
+  kMountainPeak,
+  kBridgeH = 30,
+  kBridgeV,
+  kStairs,
+  kWellBase,
+  kStoneWallLow,
+  kHedge,
   kLowerTileCount = 36
 };
 
 // Upper-layer tiles (map cell value 10000 + k); tile 0 is empty.
 enum EUpperTile : int {
-  kUpperNone = 0, kTreeTop, kTreeTrunk, kPineTop, kPineTrunk, kBush,
-  kFenceH = 6, kFenceV, kFencePost, kSign, kChestClosed, kChestOpen,
-  kBarrel = 12, kPot, kFlowerPot, kLampTop, kLampPost, kRock,
+  kUpperNone = 0,
+  kTreeTop,
+  kTreeTrunk,
+  kPineTop,
+  kPineTrunk,
+  kBush,
+  kFenceH = 6,
+  kFenceV,
+  kFencePost,
+  kSign,
+  kChestClosed,
+  kChestOpen,
+  kBarrel = 12,
+  kPot,
+  kFlowerPot,
+  kLampTop,
+  kLampPost,
+  kRock,
   kUpperTileCount = 18
 };
 
 // Terrain autotiles (map cell value 4000 + 50 * n + variant).
-enum EAutoTile : int { kAutoSand = 0, kAutoPath, kAutoDarkGrass, kAutoCobble, kAutoFarmland,
-                       kAutoSnow, kAutoTileCount };
+enum EAutoTile : int {
+  kAutoSand = 0,
+  kAutoPath,
+  kAutoDarkGrass,
+  kAutoCobble,
+  kAutoFarmland,
+  kAutoSnow,
+  kAutoTileCount
+};
 
 // Animated tiles (map cell value 3000 + 50 * n).
 enum EAnimatedTile : int { kAnimWaterfall = 0, kAnimFlowers, kAnimFire };

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -43,8 +44,16 @@ void SetMusic(TLcfMusic& music, const char* name) {
 }
 
 // Terrain numbers of the demo's tile set.
-enum ETerrain : int { kTerrainGrass = 1, kTerrainRiver, kTerrainSea, kTerrainDeep,
-                      kTerrainMountain, kTerrainForest, kTerrainTown, kTerrainTallGrass };
+enum ETerrain : int {
+  kTerrainGrass = 1,
+  kTerrainRiver,
+  kTerrainSea,
+  kTerrainDeep,
+  kTerrainMountain,
+  kTerrainForest,
+  kTerrainTown,
+  kTerrainTallGrass
+};
 
 void AddTerrain(fixture::TGameBuilder& b) {
   auto& db = b.Database();
@@ -89,20 +98,22 @@ void AddTileSet(fixture::TGameBuilder& b) {
   lower(4, kOpen, kTerrainGrass);  // swaying flowers
   lower(5, kShut, kTerrainTown);   // camp fire
   for (int n = 0; n < 12; ++n) lower(6 + n, kOpen, n == kAutoCobble ? kTerrainTown : kTerrainGrass);
-  const int shut[] = {kWallWood, kWallWoodWindow, kWallStone, kWallStoneWindow, kDoor, kWallWoodBase,
-                      kRoofRedTop, kRoofRed, kRoofRedEave, kRoofBlueTop, kRoofBlue, kRoofBlueEave,
-                      kForest, kForestEdge, kCliff, kMountain, kMountainPeak, kWellBase,
-                      kStoneWallLow, kHedge};
+  const int shut[] = {kWallWood,     kWallWoodWindow, kWallStone, kWallStoneWindow, kDoor,
+                      kWallWoodBase, kRoofRedTop,     kRoofRed,   kRoofRedEave,     kRoofBlueTop,
+                      kRoofBlue,     kRoofBlueEave,   kForest,    kForestEdge,      kCliff,
+                      kMountain,     kMountainPeak,   kWellBase,  kStoneWallLow,    kHedge};
   for (int k = 0; k < kLowerTileCount; ++k) lower(18 + k, kOpen, kTerrainGrass);
   for (int k : shut) lower(18 + k, kShut, kTerrainTown);
   for (int k : {kForest, kForestEdge}) lower(18 + k, kShut, kTerrainForest);
   for (int k : {kMountain, kMountainPeak, kCliff}) lower(18 + k, kShut, kTerrainMountain);
-  for (int k : {kBridgeH, kBridgeV, kCobble, kWoodFloor, kStairs}) lower(18 + k, kOpen, kTerrainTown);
+  for (int k : {kBridgeH, kBridgeV, kCobble, kWoodFloor, kStairs})
+    lower(18 + k, kOpen, kTerrainTown);
   lower(18 + kTallGrass, kOpen, kTerrainTallGrass);
   // Upper tiles: tops of trees and lamps are drawn above and leave the lower
   // tile to decide; everything else standing on the ground blocks.
   for (int k = 1; k < kUpperTileCount; ++k) set.UpperPassability[static_cast<size_t>(k)] = kShut;
-  for (int k : {kTreeTop, kPineTop, kLampTop}) set.UpperPassability[static_cast<size_t>(k)] = kAbove;
+  for (int k : {kTreeTop, kPineTop, kLampTop})
+    set.UpperPassability[static_cast<size_t>(k)] = kAbove;
 }
 
 void AddSystem(fixture::TGameBuilder& b) {
@@ -124,8 +135,9 @@ void AddSystem(fixture::TGameBuilder& b) {
   SetMusic(s.Vehicle2Music, "Voyage");
   SetMusic(s.Vehicle3Music, "World");
   SetMusic(s.GameOverMusic, "(OFF)");
-  const char* sounds[12] = {"Cursor", "Decision", "Cancel", "Buzzer", "BattleStart", "Escape",
-                            "EnemyAttack", "EnemyDamaged", "ActorDamaged", "Dodge", "EnemyDeath", "ItemUse"};
+  const char* sounds[12] = {"Cursor",       "Decision", "Cancel",      "Buzzer",
+                            "BattleStart",  "Escape",   "EnemyAttack", "EnemyDamaged",
+                            "ActorDamaged", "Dodge",    "EnemyDeath",  "ItemUse"};
   for (size_t slot = 1; slot <= 12; ++slot) s.SoundAt(slot).FileName = sounds[slot - 1];
   s.BattleTestBackdrop = "";
 }
@@ -209,7 +221,8 @@ void AddWorld(fixture::TGameBuilder& b, const TDemoMap& world) {
       fixture::Route(page, route, /*repeat=*/true, /*skippable=*/true);
     }
     fixture::TScript script(page.Commands);
-    for (size_t i = 0; i < e.Message.size(); ++i) script.Line(i == 0 ? 10110 : 20110, {}, e.Message[i]);
+    for (size_t i = 0; i < e.Message.size(); ++i)
+      script.Line(i == 0 ? 10110 : 20110, {}, e.Message[i]);
   }
   b.StartAt(1, world.StartX, world.StartY);
   b.VehicleAt(1, 1, world.BoatX, world.BoatY);
@@ -229,15 +242,17 @@ void WriteAssets(const fs::path& dir) {
   WriteImage(dir / "GameOver" / "GameOver.png", MakeGameOverPicture());
   WriteImage(dir / "Panorama" / "Sky.png", MakeSkyPanorama());
   const std::pair<const char*, TSong> songs[] = {
-      {"Title", MakeTitleTheme()},   {"Village", MakeVillageTheme()}, {"World", MakeWorldTheme()},
-      {"Voyage", MakeVoyageTheme()}, {"Battle", MakeBattleTheme()},   {"Victory", MakeVictoryFanfare()}};
+      {"Title", MakeTitleTheme()},   {"Village", MakeVillageTheme()},
+      {"World", MakeWorldTheme()},   {"Voyage", MakeVoyageTheme()},
+      {"Battle", MakeBattleTheme()}, {"Victory", MakeVictoryFanfare()}};
   for (const auto& [name, song] : songs)
     WriteFile(dir / "Music" / (std::string(name) + ".mid"), WriteStandardMidiFile(song));
   for (const TSoundEffect& e : MakeSoundEffects())
     WriteFile(dir / "Sound" / (e.Name + ".wav"),
               e.Adpcm ? platform::EncodeMsAdpcmWave({1, kSoundRate, e.Samples}, 512)
                       : WritePcmWaveFile({1, kSoundRate, e.Samples}, e.EightBit ? 8 : 16));
-  const std::string ini = "[Quorin_RT]\r\nGameTitle=" + std::string(kDemoTitle) + "\r\nFullPackageFlag=1\r\n";
+  const std::string ini =
+      "[Quorin_RT]\r\nGameTitle=" + std::string(kDemoTitle) + "\r\nFullPackageFlag=1\r\n";
   WriteFile(dir / "Quorin_RT.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
 }
 

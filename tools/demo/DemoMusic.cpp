@@ -95,25 +95,32 @@ void AddChords(TMidiTrack& track, uint32_t start, const std::vector<std::string>
     std::vector<int> keys = ChordKeys(symbol, octave);
     switch (style) {
       case EStyle::Block:
-        for (int k : keys) track.Notes.push_back({tick, length - 4, track.Channel, static_cast<uint8_t>(k), velocity});
+        for (int k : keys)
+          track.Notes.push_back(
+              {tick, length - 4, track.Channel, static_cast<uint8_t>(k), velocity});
         break;
       case EStyle::Arpeggio: {
         const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
         uint32_t step = kQuarter / 2;
         for (uint32_t t = 0, i = 0; t < length; t += step, ++i)
           track.Notes.push_back({tick + t, step - 4, track.Channel,
-                                 static_cast<uint8_t>(keys[static_cast<size_t>(order[i % 8])] + (i % 8 == 4 ? 12 : 0)), velocity});
+                                 static_cast<uint8_t>(keys[static_cast<size_t>(order[i % 8])] +
+                                                      (i % 8 == 4 ? 12 : 0)),
+                                 velocity});
         break;
       }
       case EStyle::Strum:
         for (uint32_t t = 0; t < length; t += kQuarter)
           for (size_t i = 0; i < keys.size(); ++i)
-            track.Notes.push_back({tick + t + static_cast<uint32_t>(i) * 3, kQuarter - 12, track.Channel,
-                                   static_cast<uint8_t>(keys[i]), static_cast<uint8_t>(velocity - (t % kBar ? 12 : 0))});
+            track.Notes.push_back({tick + t + static_cast<uint32_t>(i) * 3, kQuarter - 12,
+                                   track.Channel, static_cast<uint8_t>(keys[i]),
+                                   static_cast<uint8_t>(velocity - (t % kBar ? 12 : 0))});
         break;
       case EStyle::Offbeat:
         for (uint32_t t = kQuarter / 2; t < length; t += kQuarter)
-          for (int k : keys) track.Notes.push_back({tick + t, kQuarter / 2 - 6, track.Channel, static_cast<uint8_t>(k), velocity});
+          for (int k : keys)
+            track.Notes.push_back(
+                {tick + t, kQuarter / 2 - 6, track.Channel, static_cast<uint8_t>(k), velocity});
         break;
     }
     tick += length;
@@ -128,7 +135,8 @@ void AddBass(TMidiTrack& track, uint32_t start, const std::vector<std::string>& 
     std::vector<int> keys = ChordKeys(symbol, 2);
     for (uint32_t t = 0, beat = 0; t < length; t += kQuarter, ++beat) {
       int key = (beat % 2 == 0) ? keys[0] : (walking ? keys[1] : keys[2]) - (walking ? 0 : 12);
-      track.Notes.push_back({tick + t, kQuarter - 10, track.Channel, static_cast<uint8_t>(key), velocity});
+      track.Notes.push_back(
+          {tick + t, kQuarter - 10, track.Channel, static_cast<uint8_t>(key), velocity});
     }
     tick += length;
   }
@@ -146,8 +154,9 @@ void AddDrums(TMidiTrack& track, uint32_t start, int bars, const std::vector<std
         auto it = kKeys.find(row[i]);
         if (it == kKeys.end()) continue;
         uint8_t v = static_cast<uint8_t>(velocity - (i % 4 ? 14 : 0));
-        track.Notes.push_back({start + static_cast<uint32_t>(b) * kBar + static_cast<uint32_t>(i) * kSixteenth,
-                               kSixteenth, 9, it->second, v});
+        track.Notes.push_back(
+            {start + static_cast<uint32_t>(b) * kBar + static_cast<uint32_t>(i) * kSixteenth,
+             kSixteenth, 9, it->second, v});
       }
   if (crashFirst) track.Notes.push_back({start, kQuarter, 9, 49, velocity});
 }
@@ -172,8 +181,11 @@ std::vector<uint8_t> WriteStandardMidiFile(const TSong& song) {
   // Conductor track: tempo, then the loop marker.
   std::vector<TEvent> conductor;
   uint32_t microseconds = 60000000u / static_cast<uint32_t>(std::max(1, song.Tempo));
-  conductor.push_back({0, 0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16),
-                              static_cast<uint8_t>(microseconds >> 8), static_cast<uint8_t>(microseconds)}});
+  conductor.push_back(
+      {0,
+       0,
+       {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16),
+        static_cast<uint8_t>(microseconds >> 8), static_cast<uint8_t>(microseconds)}});
   conductor.push_back({song.LoopStart, 1, {0xB0, 111, 0}});
   std::vector<uint8_t> chunk = TrackChunk(conductor, song.End);
   out.insert(out.end(), chunk.begin(), chunk.end());
@@ -184,7 +196,9 @@ std::vector<uint8_t> WriteStandardMidiFile(const TSong& song) {
     name.insert(name.end(), track.Name.begin(), track.Name.end());
     events.push_back({0, 0, name});
     uint8_t ch = track.Channel & 0x0F;
-    if (track.Program >= 0) events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(track.Program)}});
+    if (track.Program >= 0)
+      events.push_back(
+          {0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(track.Program)}});
     events.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 7, track.Volume}});
     events.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, track.Pan}});
     for (const TMidiNote& n : track.Notes) {
@@ -209,8 +223,8 @@ TSong MakeTitleTheme() {
   // Intro: one bar of harp alone.
   AddChords(harp, 0, {"C"}, kBar, EStyle::Arpeggio, 70);
   s.LoopStart = kBar;
-  const std::vector<std::string> verse = {"C", "Am", "F", "G", "C", "Am", "F", "G",
-                                          "F", "G", "Em", "Am", "F", "G", "C", "C"};
+  const std::vector<std::string> verse = {"C", "Am", "F",  "G",  "C", "Am", "F", "G",
+                                          "F", "G",  "Em", "Am", "F", "G",  "C", "C"};
   AddChords(strings, kBar, verse, kBar, EStyle::Block, 62);
   AddChords(harp, kBar, verse, kBar, EStyle::Arpeggio, 66);
   AddBass(bass, kBar, verse, kBar, false, 84);
@@ -238,7 +252,7 @@ TSong MakeVillageTheme() {
              bells = Part("Bells", 3, 9, 60, 90);
   AddChords(guitar, 0, {"F", "C"}, kBar / 2, EStyle::Strum, 70, 4);
   s.LoopStart = kBar;
-  const std::vector<std::string> chords = {"F", "Bb", "C", "F", "Dm", "Bb", "C", "C",
+  const std::vector<std::string> chords = {"F", "Bb", "C", "F",  "Dm", "Bb", "C", "C",
                                            "F", "Bb", "C", "Am", "Dm", "Bb", "C", "F"};
   AddChords(guitar, kBar, chords, kBar, EStyle::Strum, 72, 4);
   AddBass(bass, kBar, chords, kBar, true, 86);
@@ -267,7 +281,7 @@ TSong MakeWorldTheme() {
              drums = Part("Drums", 9, -1, 80);
   AddDrums(drums, 0, 1, {"k...k...k...kkkk", "t.....t.....t.t."}, 76, true);
   s.LoopStart = kBar;
-  const std::vector<std::string> chords = {"D", "A", "Bm", "G", "D", "A", "G", "A",
+  const std::vector<std::string> chords = {"D", "A", "Bm",  "G",  "D", "A", "G", "A",
                                            "G", "A", "F#m", "Bm", "G", "A", "D", "D"};
   AddChords(strings, kBar, chords, kBar, EStyle::Block, 66, 4);
   AddChords(brass, kBar, chords, kBar, EStyle::Offbeat, 58, 4);
@@ -291,8 +305,8 @@ TSong MakeVoyageTheme() {
              bass = Part("Bass", 2, 32, 94), drums = Part("Drums", 9, -1, 70);
   AddChords(guitar, 0, {"Am"}, kBar, EStyle::Strum, 70, 4);
   s.LoopStart = kBar;
-  const std::vector<std::string> chords = {"Am", "G", "Am", "E", "Am", "G", "C", "E",
-                                           "F", "G", "C", "Am", "F", "G", "E", "Am"};
+  const std::vector<std::string> chords = {"Am", "G", "Am", "E",  "Am", "G", "C", "E",
+                                           "F",  "G", "C",  "Am", "F",  "G", "E", "Am"};
   AddChords(guitar, kBar, chords, kBar, EStyle::Strum, 72, 4);
   AddBass(bass, kBar, chords, kBar, false, 88);
   AddLine(lead, kBar,
@@ -320,8 +334,9 @@ TSong MakeBattleTheme() {
   for (size_t i = 0; i < chords.size(); ++i) {
     std::vector<int> keys = ChordKeys(chords[i], 2);
     for (uint32_t t = 0; t < kBar; t += kQuarter / 2)
-      bass.Notes.push_back({kBar + static_cast<uint32_t>(i) * kBar + t, kQuarter / 2 - 8, bass.Channel,
-                            static_cast<uint8_t>(keys[0] + ((t / (kQuarter / 2)) % 4 == 3 ? 7 : 0)), 96});
+      bass.Notes.push_back(
+          {kBar + static_cast<uint32_t>(i) * kBar + t, kQuarter / 2 - 8, bass.Channel,
+           static_cast<uint8_t>(keys[0] + ((t / (kQuarter / 2)) % 4 == 3 ? 7 : 0)), 96});
   }
   AddLine(lead, kBar,
           "E5/4 G5/4 B5/4 E6/4 D6/4 C6/4 B5/8 A5/4 G5/4 F#5/4 A5/4 B5/16 "

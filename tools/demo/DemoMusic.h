@@ -22,9 +22,9 @@ struct TMidiTrack {
 };
 
 struct TSong {
-  int Tempo = 120;          // beats per minute
-  uint32_t LoopStart = 0;   // tick of the controller-111 marker
-  uint32_t End = 0;         // tick at which the song ends and loops
+  int Tempo = 120;         // beats per minute
+  uint32_t LoopStart = 0;  // tick of the controller-111 marker
+  uint32_t End = 0;        // tick at which the song ends and loops
   std::vector<TMidiTrack> Tracks;
 };
 

@@ -105,7 +105,8 @@ void DrawBlockText(TIndexedImage& img, int x, int y, std::string_view text, int 
     if (const TGlyph* g = FindGlyph(c))
       for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
-          if (g->Rows[row] & (16 >> col)) img.Fill(x + col * scale, y + row * scale, scale, scale, ink);
+          if (g->Rows[row] & (16 >> col))
+            img.Fill(x + col * scale, y + row * scale, scale, scale, ink);
     x += 6 * scale;
   }
 }
@@ -155,8 +156,10 @@ TIndexedImage MakeSystemGraphic() {
         bool corner = (i < 2 || i > 29) && (j < 2 || j > 29);
         bool edge = i < 2 || i > 29 || j < 2 || j > 29;
         if (corner) continue;
-        if (edge) img.Set(x0 + i, j, cursor[2 - f]);
-        else if ((i + j) % 2 == 0 && f == 0) img.Set(x0 + i, j, cursor[0]);
+        if (edge)
+          img.Set(x0 + i, j, cursor[2 - f]);
+        else if ((i + j) % 2 == 0 && f == 0)
+          img.Set(x0 + i, j, cursor[0]);
       }
   }
   // Indicator icons: 4 frames (columns) of 4 kinds (rows).
@@ -223,11 +226,11 @@ TIndexedImage MakeSystem2Graphic() {
   }
   for (int k = 0; k < 3; ++k) {
     int y = 32 + 16 * k;
-    img.Fill(4, y + 4, 12, 8, frame[0]);     // left cap
+    img.Fill(4, y + 4, 12, 8, frame[0]);  // left cap
     img.Fill(4, y + 5, 12, 6, frame[1]);
-    img.Fill(16, y + 4, 16, 8, frame[0]);    // body
+    img.Fill(16, y + 4, 16, 8, frame[0]);  // body
     img.Fill(16, y + 6, 16, 4, frame[2] - 0);
-    img.Fill(32, y + 4, 12, 8, frame[0]);    // right cap
+    img.Fill(32, y + 4, 12, 8, frame[0]);  // right cap
     img.Fill(32, y + 5, 12, 6, frame[1]);
     img.Fill(48, y + 6, 16, 4, fills[k][1]);  // partial fill
     img.Fill(64, y + 6, 16, 4, fills[k][2]);  // full fill
@@ -238,7 +241,8 @@ TIndexedImage MakeSystem2Graphic() {
   for (int d = 0; d < 10; ++d) {
     char c = static_cast<char>('0' + d);
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) DrawBlockText(img, 8 * d + 1 + dx, 84 + dy, {&c, 1}, 1, outline);
+      for (int dx = -1; dx <= 1; ++dx)
+        DrawBlockText(img, 8 * d + 1 + dx, 84 + dy, {&c, 1}, 1, outline);
     DrawBlockText(img, 8 * d + 1, 84, {&c, 1}, 1, digit[1]);
   }
   return img;
@@ -253,7 +257,8 @@ TIndexedImage MakeTitlePicture() {
   TRamp near = p.AddRamp({30, 40, 60}, {60, 70, 90}, 3);
   TRamp sun = p.AddRamp({250, 190, 90}, {255, 250, 210}, 3);
   TRamp face = p.AddRamp({240, 160, 40}, {255, 250, 200}, 5);
-  uint8_t snow = p.Add({230, 220, 240}), outline = p.Add({30, 16, 24}), glow = p.Add({255, 230, 120});
+  uint8_t snow = p.Add({230, 220, 240}), outline = p.Add({30, 16, 24}),
+          glow = p.Add({255, 230, 120});
   uint8_t light = p.Add({255, 210, 90});
   Gradient(img, 0, 0, 320, 150, sky, false);
   img.ShadedEllipse(232, 128, 22, 22, sun);
@@ -263,7 +268,8 @@ TIndexedImage MakeTitlePicture() {
   // The sun's reflection on the water.
   for (int j = 152; j < 240; j += 3)
     for (int i = 0; i < 30 - (j - 150) / 6; ++i)
-      if (Hash(i, j, 5) > 90) img.Set(232 - 15 + (j - 150) / 12 + i + (j % 2) * 3, j, sun[1 + (j % 6 == 0)]);
+      if (Hash(i, j, 5) > 90)
+        img.Set(232 - 15 + (j - 150) / 12 + i + (j % 2) * 3, j, sun[1 + (j % 6 == 0)]);
   // A lighthouse on the left shore with its lantern lit.
   for (int j = 96; j < 160; ++j) {
     int half = 4 + (j - 96) / 12;

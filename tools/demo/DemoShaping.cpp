@@ -6,9 +6,9 @@ namespace quorin::demo {
 namespace {
 
 // Canonical neighbour masks, in shape order.
-constexpr int kCanonical[47] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                12,  13,  14,  15,  25,  27,  29,  31,  35,  39,  43,  47,
-                                70,  78,  71,  79,  140, 141, 142, 143, 95,  175, 59,  63,
+constexpr int kCanonical[47] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10, 11,
+                                12,  13,  14,  15,  25,  27,  29,  31,  35,  39,  43, 47,
+                                70,  78,  71,  79,  140, 141, 142, 143, 95,  175, 59, 63,
                                 103, 111, 206, 207, 157, 159, 127, 191, 223, 239, 255};
 
 // Neighbour bits: 1 above-left, 2 above-right, 4 below-right, 8 below-left,
@@ -22,11 +22,15 @@ constexpr TNeighbour kNeighbours[8] = {{-1, -1, 1}, {1, -1, 2},  {1, 1, 4},  {-1
 }  // namespace
 
 TLayerShaper::TLayerShaper(int width, int height, bool loopX, bool loopY)
-    : width_(width), height_(height), loopX_(loopX), loopY_(loopY),
+    : width_(width),
+      height_(height),
+      loopX_(loopX),
+      loopY_(loopY),
       cells_(static_cast<size_t>(width * height), 5000) {}
 
 void TLayerShaper::Set(int x, int y, int code) {
-  if (x >= 0 && y >= 0 && x < width_ && y < height_) cells_[static_cast<size_t>(y * width_ + x)] = code;
+  if (x >= 0 && y >= 0 && x < width_ && y < height_)
+    cells_[static_cast<size_t>(y * width_ + x)] = code;
 }
 
 int TLayerShaper::Get(int x, int y) const {

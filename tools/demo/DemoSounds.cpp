@@ -22,9 +22,12 @@ class TSynth {
       double f = f0 + (f1 - f0) * (t / length);
       phase += f / kSoundRate;
       double p = phase - std::floor(phase), v;
-      if (shape == 1) v = p < 0.5 ? 1.0 : -1.0;
-      else if (shape == 2) v = 4.0 * std::abs(p - 0.5) - 1.0;
-      else v = std::sin(2 * kPi * p);
+      if (shape == 1)
+        v = p < 0.5 ? 1.0 : -1.0;
+      else if (shape == 2)
+        v = 4.0 * std::abs(p - 0.5) - 1.0;
+      else
+        v = std::sin(2 * kPi * p);
       out += v * gain * Envelope(t, length, attack);
     });
   }
@@ -75,21 +78,62 @@ TSoundEffect Effect(const char* name, const TSynth& s, bool adpcm = false, bool 
 
 std::vector<TSoundEffect> MakeSoundEffects() {
   std::vector<TSoundEffect> all;
-  { TSynth s(0.05); s.Tone(0, 0.05, 1400, 1300, 0.35, 1); all.push_back(Effect("Cursor", s, false, true)); }
-  { TSynth s(0.14); s.Tone(0, 0.06, 880, 880, 0.35, 1); s.Tone(0.06, 0.08, 1320, 1320, 0.35, 1); all.push_back(Effect("Decision", s)); }
-  { TSynth s(0.12); s.Tone(0, 0.12, 720, 380, 0.4, 2); all.push_back(Effect("Cancel", s)); }
-  { TSynth s(0.2); s.Tone(0, 0.2, 140, 120, 0.35, 1); s.Tone(0, 0.2, 147, 125, 0.25, 1); all.push_back(Effect("Buzzer", s, false, true)); }
+  {
+    TSynth s(0.05);
+    s.Tone(0, 0.05, 1400, 1300, 0.35, 1);
+    all.push_back(Effect("Cursor", s, false, true));
+  }
+  {
+    TSynth s(0.14);
+    s.Tone(0, 0.06, 880, 880, 0.35, 1);
+    s.Tone(0.06, 0.08, 1320, 1320, 0.35, 1);
+    all.push_back(Effect("Decision", s));
+  }
+  {
+    TSynth s(0.12);
+    s.Tone(0, 0.12, 720, 380, 0.4, 2);
+    all.push_back(Effect("Cancel", s));
+  }
+  {
+    TSynth s(0.2);
+    s.Tone(0, 0.2, 140, 120, 0.35, 1);
+    s.Tone(0, 0.2, 147, 125, 0.25, 1);
+    all.push_back(Effect("Buzzer", s, false, true));
+  }
   {
     TSynth s(0.7);
     s.Noise(0, 0.7, 0.05, 0.6, 0.6);
     s.Tone(0, 0.7, 200, 1200, 0.3, 2);
     all.push_back(Effect("BattleStart", s, true));
   }
-  { TSynth s(0.35); s.Noise(0, 0.35, 0.7, 0.05, 0.6); s.Tone(0, 0.3, 900, 200, 0.2, 0); all.push_back(Effect("Escape", s)); }
-  { TSynth s(0.18); s.Noise(0, 0.12, 0.5, 0.2, 0.7); s.Tone(0, 0.18, 110, 60, 0.5, 0); all.push_back(Effect("EnemyAttack", s)); }
-  { TSynth s(0.15); s.Noise(0, 0.15, 0.9, 0.3, 0.8); all.push_back(Effect("EnemyDamaged", s)); }
-  { TSynth s(0.25); s.Noise(0, 0.2, 0.3, 0.05, 0.8); s.Tone(0, 0.25, 90, 45, 0.6, 0); all.push_back(Effect("ActorDamaged", s)); }
-  { TSynth s(0.18); s.Noise(0, 0.18, 0.1, 0.5, 0.5); all.push_back(Effect("Dodge", s)); }
+  {
+    TSynth s(0.35);
+    s.Noise(0, 0.35, 0.7, 0.05, 0.6);
+    s.Tone(0, 0.3, 900, 200, 0.2, 0);
+    all.push_back(Effect("Escape", s));
+  }
+  {
+    TSynth s(0.18);
+    s.Noise(0, 0.12, 0.5, 0.2, 0.7);
+    s.Tone(0, 0.18, 110, 60, 0.5, 0);
+    all.push_back(Effect("EnemyAttack", s));
+  }
+  {
+    TSynth s(0.15);
+    s.Noise(0, 0.15, 0.9, 0.3, 0.8);
+    all.push_back(Effect("EnemyDamaged", s));
+  }
+  {
+    TSynth s(0.25);
+    s.Noise(0, 0.2, 0.3, 0.05, 0.8);
+    s.Tone(0, 0.25, 90, 45, 0.6, 0);
+    all.push_back(Effect("ActorDamaged", s));
+  }
+  {
+    TSynth s(0.18);
+    s.Noise(0, 0.18, 0.1, 0.5, 0.5);
+    all.push_back(Effect("Dodge", s));
+  }
   {
     TSynth s(0.8);
     s.Noise(0, 0.8, 0.6, 0.02, 0.7);
@@ -108,9 +152,23 @@ std::vector<TSoundEffect> MakeSoundEffects() {
     for (int i = 0; i < 4; ++i) s.Tone(0.08 * i, 0.25, notes[i], notes[i], 0.25, 2);
     all.push_back(Effect("Chest", s));
   }
-  { TSynth s(0.25); s.Noise(0, 0.25, 0.2, 0.05, 0.5); s.Tone(0, 0.08, 180, 120, 0.3, 2); all.push_back(Effect("Door", s)); }
-  { TSynth s(0.3); s.Tone(0, 0.3, 500, 1500, 0.3, 0); s.Tone(0.05, 0.25, 750, 2250, 0.15, 0); all.push_back(Effect("Save", s)); }
-  { TSynth s(0.12); s.Noise(0, 0.12, 0.2, 0.4, 0.4); all.push_back(Effect("Step", s, false, true)); }
+  {
+    TSynth s(0.25);
+    s.Noise(0, 0.25, 0.2, 0.05, 0.5);
+    s.Tone(0, 0.08, 180, 120, 0.3, 2);
+    all.push_back(Effect("Door", s));
+  }
+  {
+    TSynth s(0.3);
+    s.Tone(0, 0.3, 500, 1500, 0.3, 0);
+    s.Tone(0.05, 0.25, 750, 2250, 0.15, 0);
+    all.push_back(Effect("Save", s));
+  }
+  {
+    TSynth s(0.12);
+    s.Noise(0, 0.12, 0.2, 0.4, 0.4);
+    all.push_back(Effect("Step", s, false, true));
+  }
   return all;
 }
 

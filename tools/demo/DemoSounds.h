@@ -17,5 +17,4 @@ struct TSoundEffect {
 
 std::vector<TSoundEffect> MakeSoundEffects();
 
-
 }  // namespace quorin::demo

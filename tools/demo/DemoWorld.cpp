@@ -14,23 +14,33 @@ namespace {
 constexpr int kWidth = 64, kHeight = 48;
 
 constexpr int kWaterA = 0, kWaterB = 1000, kDeepWater = 2000;
-int Auto(int n) { return 4000 + 50 * n; }
-int Lower(int k) { return 5000 + k; }
-int Upper(int k) { return 10000 + k; }
+int Auto(int n) {
+  return 4000 + 50 * n;
+}
+int Lower(int k) {
+  return 5000 + k;
+}
+int Upper(int k) {
+  return 10000 + k;
+}
 
 // The island: inside where the value is positive.
 double Island(int x, int y) {
   double dx = (x - 33.0) / 27.0, dy = (y - 23.0) / 19.5;
-  double wobble = 0.07 * std::sin(x * 0.45) + 0.06 * std::cos(y * 0.5 + 1.0) +
-                  0.04 * std::sin((x + y) * 0.9);
+  double wobble =
+      0.07 * std::sin(x * 0.45) + 0.06 * std::cos(y * 0.5 + 1.0) + 0.04 * std::sin((x + y) * 0.9);
   return 1.0 - (dx * dx + dy * dy) + wobble;
 }
 
-int RiverX(int y) { return 42 + static_cast<int>(std::lround(2.5 * std::sin(y / 4.0))); }
+int RiverX(int y) {
+  return 42 + static_cast<int>(std::lround(2.5 * std::sin(y / 4.0)));
+}
 
 class TWorldBuilder {
  public:
-  TWorldBuilder() : shaper_(kWidth, kHeight, /*loopX=*/true, /*loopY=*/true), upper_(kWidth * kHeight, Upper(kUpperNone)) {}
+  TWorldBuilder()
+      : shaper_(kWidth, kHeight, /*loopX=*/true, /*loopY=*/true),
+        upper_(kWidth * kHeight, Upper(kUpperNone)) {}
 
   TDemoMap Build() {
     Terrain();
@@ -75,7 +85,8 @@ class TWorldBuilder {
   }
   void Lower(int x, int y, int code) { shaper_.Set(x, y, code); }
   void Put(int x, int y, int tile) {
-    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) upper_[static_cast<size_t>(y * kWidth + x)] = static_cast<int16_t>(tile);
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+      upper_[static_cast<size_t>(y * kWidth + x)] = static_cast<int16_t>(tile);
   }
   int LowerAt(int x, int y) const { return shaper_.Get(x, y); }
   bool IsGrass(int x, int y) const {
@@ -102,7 +113,8 @@ class TWorldBuilder {
       int x = RiverX(y);
       if (!Land(x, y) && !Land(x + 1, y)) break;
       for (int i = 0; i < 2; ++i) Lower(x + i, y, kWaterA);
-      if (y > 9 && RiverX(y - 1) != x) Lower(RiverX(y - 1) + (RiverX(y - 1) < x ? 2 : -1), y, kWaterA);
+      if (y > 9 && RiverX(y - 1) != x)
+        Lower(RiverX(y - 1) + (RiverX(y - 1) < x ? 2 : -1), y, kWaterA);
     }
     // A wooden bridge carries the road across.
     bridgeY_ = 26;
@@ -140,7 +152,8 @@ class TWorldBuilder {
     // Forest edges: the canopy opens onto grass.
     for (int y = 1; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
-        if (LowerAt(x, y) == demo::Lower(kForest) && IsGrass(x, y + 1)) Lower(x, y, demo::Lower(kForestEdge));
+        if (LowerAt(x, y) == demo::Lower(kForest) && IsGrass(x, y + 1))
+          Lower(x, y, demo::Lower(kForestEdge));
     // Scattered trees around the forest.
     for (int y = 12; y < 38; ++y)
       for (int x = 44; x < 60; ++x)
@@ -218,11 +231,14 @@ class TWorldBuilder {
   void Scenery() {
     for (int y = 1; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        if (!IsGrass(x, y) || upper_[static_cast<size_t>(y * kWidth + x)] != Upper(kUpperNone)) continue;
+        if (!IsGrass(x, y) || upper_[static_cast<size_t>(y * kWidth + x)] != Upper(kUpperNone))
+          continue;
         uint32_t n = Hash(x, y, 23);
         bool nearVillage = x > 5 && x < 28 && y > 18 && y < 36;
-        if (n > 248 && !nearVillage) Lower(x, y, demo::Lower(kFlowersYellow + (x + y) % 3 - 1));
-        else if (n < 4 && !nearVillage && y != bridgeY_ && y != bridgeY_ + 1) Put(x, y, Upper(kRock));
+        if (n > 248 && !nearVillage)
+          Lower(x, y, demo::Lower(kFlowersYellow + (x + y) % 3 - 1));
+        else if (n < 4 && !nearVillage && y != bridgeY_ && y != bridgeY_ + 1)
+          Put(x, y, Upper(kRock));
         else if (n > 240 && x < 12 && y < 20 && IsGrass(x, y - 1)) {
           Put(x, y, Upper(kPineTrunk));
           Put(x, y - 1, Upper(kPineTop));
@@ -260,15 +276,20 @@ TDemoMap MakeWorldMap() {
   TWorldBuilder builder;
   TDemoMap map = builder.Build();
   auto& ev = map.Events;
-  ev.push_back(Person("Elder", 16, 30, "Heroes", 4, 0,
-                      {"Welcome to Lantern Shore, traveller.", "The lighthouse keeps our boats safe."}));
-  ev.push_back(Person("Merchant", 21, 32, "Heroes", 5, 3, {"Fresh fish! Fine nets!", "Come back when the shop is open."}));
-  ev.push_back(Person("Girl", 12, 34, "Heroes", 6, 1, {"The boat by the bridge can sail the river."}));
-  ev.push_back(Person("Fisher", 18, 36, "Heroes", 7, 2, {"My ship waits at the end of the pier.", "She can cross the open sea."}));
-  ev.push_back(Person("Farmer", 31, 18, "Folk", 0, 1, {"The airship rests on the meadow.", "Press the decision key to board it."}));
+  ev.push_back(
+      Person("Elder", 16, 30, "Heroes", 4, 0,
+             {"Welcome to Lantern Shore, traveller.", "The lighthouse keeps our boats safe."}));
+  ev.push_back(Person("Merchant", 21, 32, "Heroes", 5, 3,
+                      {"Fresh fish! Fine nets!", "Come back when the shop is open."}));
+  ev.push_back(
+      Person("Girl", 12, 34, "Heroes", 6, 1, {"The boat by the bridge can sail the river."}));
+  ev.push_back(Person("Fisher", 18, 36, "Heroes", 7, 2,
+                      {"My ship waits at the end of the pier.", "She can cross the open sea."}));
+  ev.push_back(Person("Farmer", 31, 18, "Folk", 0, 1,
+                      {"The airship rests on the meadow.", "Press the decision key to board it."}));
   TDemoEvent guard = Person("Guard", 26, 26, "Folk", 1, 6, {"The road east leads to the forest."});
   guard.Route = {kMoveRight, kMoveRight, kMoveRight, kMoveRight, kWait, kFaceDown, kWait,
-                 kMoveLeft, kMoveLeft, kMoveLeft, kMoveLeft, kWait, kFaceDown, kWait};
+                 kMoveLeft,  kMoveLeft,  kMoveLeft,  kMoveLeft,  kWait, kFaceDown, kWait};
   guard.Frequency = 4;
   ev.push_back(guard);
   TDemoEvent cat = Person("Cat", 14, 29, "Folk", 2, 1, {"Meow."});

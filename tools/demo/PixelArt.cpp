@@ -11,7 +11,9 @@ uint8_t TRamp::operator[](int i) const {
   return Index[static_cast<size_t>(std::clamp(i, 0, Size() - 1))];
 }
 
-TPalette::TPalette() { colours_[0] = {255, 0, 255}; }
+TPalette::TPalette() {
+  colours_[0] = {255, 0, 255};
+}
 
 uint8_t TPalette::Add(TRgb colour) {
   if (count_ >= 256) throw std::length_error("demo palette is full");
@@ -99,14 +101,16 @@ void TIndexedImage::Ellipse(int cx, int cy, int rx, int ry, uint8_t index) {
     }
 }
 
-void TIndexedImage::Texture(int x, int y, int w, int h, const TRamp& ramp, uint32_t seed,
-                            int base, int spread) {
+void TIndexedImage::Texture(int x, int y, int w, int h, const TRamp& ramp, uint32_t seed, int base,
+                            int spread) {
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       uint32_t n = Hash(i, j, seed);
       int shade = base;
-      if (n < 28u) shade = base - spread;
-      else if (n > 226u) shade = base + spread;
+      if (n < 28u)
+        shade = base - spread;
+      else if (n > 226u)
+        shade = base + spread;
       Set(x + i, y + j, ramp[shade]);
     }
 }

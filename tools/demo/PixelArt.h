@@ -56,8 +56,7 @@ class TIndexedImage {
   void ShadedEllipse(int cx, int cy, int rx, int ry, const TRamp& ramp);
   void Ellipse(int cx, int cy, int rx, int ry, uint8_t index);
   // Speckles the rectangle: each pixel takes a ramp shade from a hash.
-  void Texture(int x, int y, int w, int h, const TRamp& ramp, uint32_t seed, int base,
-               int spread);
+  void Texture(int x, int y, int w, int h, const TRamp& ramp, uint32_t seed, int base, int spread);
   TPalette& Palette() { return palette_; }
   const TPalette& Palette() const { return palette_; }
   void SetPalette(const TPalette& p) { palette_ = p; }
