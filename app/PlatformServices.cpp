@@ -7,6 +7,7 @@
 #include "platform/DisplayText.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/ScriptedInput.h"
+#include "platform/SettingsStore.h"
 #include "platform/SteadyClock.h"
 #include "platform/native/NativeAudio.h"
 #include "platform/native/SdlDisplay.h"
@@ -55,7 +56,9 @@ std::unique_ptr<TPlatformServices> MakeNativeServices(const TCommandLine& line) 
   auto joystick = std::make_unique<platform::TSdlJoystick>();
   platform::TSdlJoystick* joy = joystick.get();
   services->Joystick = std::move(joystick);
-  platform::TNativeAudioSettings audio;
+  // The soundfont is a setting of the per-user settings file.
+  platform::TNativeAudioSettings audio =
+      platform::TNativeAudioSettings::FromSettings(platform::SettingsStore());
   audio.NoAudio = line.NoAudio;
   services->Audio = platform::NativeAudioSystem(audio);
   auto* events = static_cast<platform::TSdlEventSource*>(services->Events.get());
