@@ -100,6 +100,23 @@ TEST(Map, WrongSignatureOrCutFile) {
   EXPECT_THROW(map.Parse(MapHeader().Raw({71, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F})), EReadError);
 }
 
+// Each chunk is read within its length: an event list that would run on into
+// the following chunks is a read error. (40,000 such overlapping chunks used
+// to be read again from every one of them: seconds for a 160 KB map.)
+TEST(Map, EventListCannotReadPastItsChunk) {
+  TBytesOf file = MapHeader();
+  for (int i = 0; i < 40000; ++i) file.Chunk(81, {1, 0});  // count 1, then item ID 0
+  file.Raw({0, 0});
+  TLcfMap map;
+  try {
+    map.Parse(file, "Map0001.lmu");
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Offset(), 13u);  // the first list's count: no room for an item
+  }
+  EXPECT_EQ(map.Events.Count(), 0u);
+}
+
 TEST(Map, CellAtWrapsWithTrueModulo) {
   TLcfMapLayer layer(kLowerDefaultTile);
   layer.Resize(20, 15);
