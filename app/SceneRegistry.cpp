@@ -18,12 +18,10 @@ void TFormLcfGameMain::CreateScenes() {
 
   auto field = std::make_unique<TLcfFieldScene>(*draw_, *input_);
   fieldWorld_->Link(*field);
-  fieldWorld_->ResetAll();
   auto title = std::make_unique<TLcfTitleScene>(*draw_, *input_, windows_);
   title->Field = field.get();
   title->StartNewGame = [this, f = field.get()] {
     saveData_->ResetAll();
-    fieldWorld_->ResetAll();
     fieldWorld_->StartNewGame(*f);
   };
 
