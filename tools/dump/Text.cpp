@@ -42,12 +42,14 @@ std::string QuoteText(std::string_view bytes, const std::string& encoding) {
     }
     return out + "\"";
   }
+  // One buffer for the whole text: a fresh one after every undecodable byte
+  // made a long run of such bytes take quadratic time.
+  std::string buffer(bytes.size() * 4 + 8, '\0');
   size_t at = 0;
   while (at < bytes.size()) {
     // Decode as much as possible; an undecodable byte is shown escaped.
     char* in = const_cast<char*>(bytes.data() + at);
     size_t inLeft = bytes.size() - at;
-    std::string buffer(inLeft * 4 + 8, '\0');
     char* outPtr = buffer.data();
     size_t outLeft = buffer.size();
     const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);

@@ -35,6 +35,18 @@ TEST(DumpText, DecodesAndEscapes) {
   EXPECT_EQ(dump::QuoteText("\xe9", "no-such-encoding"), "\"\\xE9\"");
 }
 
+TEST(DumpText, DecodingGoesOnAfterEveryUndecodableByte) {
+  // Undecodable bytes between and after decodable ones, and a long run of
+  // them (each restarts the decoding from where it stopped).
+  EXPECT_EQ(dump::QuoteText("\x82\xa0\xff\x82\xa0\xff"
+                            "a",
+                            "CP932"),
+            "\"\xe3\x81\x82\\xFF\xe3\x81\x82\\xFFa\"");
+  std::string expected = "\"";
+  for (int i = 0; i < 50000; ++i) expected += "\\xFF";
+  EXPECT_EQ(dump::QuoteText(std::string(50000, '\xff') + "end", "CP932"), expected + "end\"");
+}
+
 class DumpFiles : public ::testing::Test {
  protected:
   void SetUp() override {
