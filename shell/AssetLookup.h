@@ -74,6 +74,9 @@ std::string RuntimePackageFolder();
 // Key "FullPackageFlag" of section "Quorin_RT" in ProgramFolder +
 // "Quorin_RT.ini"; false when the file or the key is missing.
 bool FullPackageFlag();
+// Key "Encoding" of the same section and file: the code page of the game's
+// texts ("cp932" or "cp1252"), empty when the file or the key is missing.
+std::string EncodingSetting();
 
 // ---------------------------------------------------------------------------
 // Path helpers. Folders always come back with a trailing '/'.

@@ -126,4 +126,10 @@ bool FullPackageFlag() {
   return platform::TIniFile::Load(*path).ReadBool("Quorin_RT", "FullPackageFlag", false);
 }
 
+std::string EncodingSetting() {
+  auto path = ResolveInFolder(Globals().ProgramFolder, "Quorin_RT.ini");
+  if (!path) return {};
+  return platform::TIniFile::Load(*path).ReadString("Quorin_RT", "Encoding", "");
+}
+
 }  // namespace quorin

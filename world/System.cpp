@@ -16,8 +16,6 @@ namespace quorin {
 
 namespace {
 
-constexpr int32_t kAlways = std::numeric_limits<int32_t>::max();
-
 const TLcfSystem& DbSystem() {
   return DataBase().System;
 }

@@ -214,6 +214,13 @@ TEST_F(AssetLookupTest, FullPackageFlagReadsTheGameSettingsFile) {
   }
 }
 
+TEST_F(AssetLookupTest, EncodingSettingReadsTheGameSettingsFile) {
+  EXPECT_EQ(EncodingSetting(), "");
+  Put("game/Quorin_RT.ini", "[Quorin_RT]\nGameTitle=x\nencoding = cp1252 \n");
+  InvalidateAssetCache();
+  EXPECT_EQ(EncodingSetting(), "cp1252");
+}
+
 TEST_F(AssetLookupTest, GameFilePathMatchesCaseOrKeepsTheName) {
   Put("game/quorin_rt.LDB");
   EXPECT_EQ(GameFilePath("Quorin_RT.ldb"), Game() + "quorin_rt.LDB");
