@@ -168,7 +168,8 @@ Game and start:
   --battle-test TROOP FORMATION CONDITION TERRAIN
                        start straight in a battle and end with it
   --encoding cp932|cp1252
-                       code page of the game's text (default cp932)
+                       code page of the game's text (default: the game's
+                       settings file, else guessed from the database)
   --no-audio           no sound at all
   --seed N             seed the random generator with N instead of the clock
 
