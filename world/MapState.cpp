@@ -198,6 +198,9 @@ void TLcfgMap::DescribeField(TFieldTable& t) {
 void TLcfgMap::AfterClear() {
   std::iota(LowerSubstitution.begin(), LowerSubstitution.end(), uint8_t{0});
   std::iota(UpperSubstitution.begin(), UpperSubstitution.end(), uint8_t{0});
+  // No map entered, so no tile set either (the old one may be gone with its
+  // database).
+  chipSet_ = nullptr;
   enteredMap_ = 0;
 }
 
