@@ -1,5 +1,9 @@
 #include "save/SaveData.h"
 
+#include "database/DataBase.h"
+#include "maps/Map.h"
+#include "world/WorldLinks.h"
+
 namespace quorin {
 
 void TLcfgSaveHeader::DescribeField(TFieldTable& t) {
@@ -46,6 +50,16 @@ TLcfgSaveData* current = nullptr;
 TLcfgSaveData::TLcfgSaveData() {
   // The objects reach each other through SaveData(), also while resetting.
   if (!current) current = this;
+  Map.SetEvents(&Events);
+  // Saved events count only for the map file and the database they were
+  // saved with (the hero's record, read first, holds both save counts).
+  Events.KeepSavedEvents = [this] {
+    const TLcfMap* file = WorldLinks().MapFile;
+    return file && Hero.MapSaveCounter == file->SaveCount;
+  };
+  CommonEvents.KeepSavedEvents = [this] {
+    return Hero.DatabaseSaveCounter == DataBase().System.SaveCount;
+  };
   ResetAll();
 }
 
@@ -58,11 +72,20 @@ void TLcfgSaveData::ResetAll() {
   System.Clear();
   Screen.Clear();
   Pictures.SetCount(TLcfgPicture::kCount);
-  // Hero and vehicles 1 to 3 go here.
+  Hero.Clear();
+  // The vehicles stand where the map tree puts them.
+  Boat.Clear();
+  Ship.Clear();
+  Airship.Clear();
   Players.ResetAll();
   PartyInfo.Clear();
-  // Teleport list, map state, panorama, map interpreter, common events,
-  // monster group and battle interpreter go here, in that order.
+  Teleport.Reset();
+  Map.Clear();
+  Events.Clear();
+  Panorama.Clear();
+  // The map interpreter goes here.
+  CommonEvents.Reset();
+  // The monster group and the battle interpreter go here, in that order.
 }
 
 TLcfgSaveData& SaveData() {

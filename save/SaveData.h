@@ -2,12 +2,12 @@
 // The save data holder: creates every run-time state object once and resets
 // them all for a new game. The save file's sections follow the order of the
 // members below (header 100, system 101, screen 102, pictures 103, hero 104,
-// vehicles 105..107, actors 108, party 109, teleport list 110, map 111,
-// panorama 112, map interpreter 113, common events 114).
+// vehicles 105..107, actors 108, party 109, teleport list 110, map 111 with
+// the map's events, panorama 112, map interpreter 113, common events 114).
 //
-// Objects that other parts of the world add later (hero, vehicles, teleport
-// list, map state, panorama, interpreters, common events, monster group) get
-// a member here and a line in ResetAll at their place in the order.
+// Objects that other parts of the program add later (map interpreter,
+// monster group, battle interpreter) get a member here and a line in
+// ResetAll at their place in the order.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,8 +16,13 @@
 #include "effects/LGD_Picture.h"
 #include "effects/LGD_Screen.h"
 #include "storage/Catalog.h"
+#include "world/Event.h"
+#include "world/Hero.h"
+#include "world/MapState.h"
 #include "world/PartyInfo.h"
 #include "world/System.h"
+#include "world/Teleport.h"
+#include "world/Vehicle.h"
 
 namespace quorin {
 
@@ -42,24 +47,34 @@ class TLcfgSaveHeader : public TCatalogBaseItem {
 
 class TLcfgSaveData {
  public:
-  // Creates every run-time object; the database should be loaded (the actors
-  // and the start party come from it).
+  // Creates every run-time object and resets it. The database should be
+  // loaded (the actors, the start party and the common events come from it)
+  // and the map tree linked in WorldLinks() (the vehicles take their start
+  // positions from it).
   TLcfgSaveData();
   ~TLcfgSaveData();
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
 
-  // Every run-time object to its new-game state, in save-file order.
+  // Every run-time object to its new-game state, in save-file order (the map
+  // tree must be linked as for the constructor).
   void ResetAll();
 
   TLcfgSaveHeader Header;
   TLcfgSystem System;
   TLcfgScreen Screen;
   TLcfgPicture Pictures;
-  // 104..107: hero and vehicles (not built yet).
+  TLcfgParty Hero;
+  TLcfgShip Boat{TLcfgShip::kBoat}, Ship{TLcfgShip::kShip}, Airship{TLcfgShip::kAirship};
   TLcfgPlayer Players;
   TLcfgPartyInfo PartyInfo;
-  // 110..114 and the battle-only objects (not built yet).
+  TLcfgTeleport Teleport;
+  TLcfgMap Map;
+  TLcfgEvent Events;  // the map's events, saved inside the map state
+  TLcfgPanorama Panorama;
+  // 113: the map interpreter (not built yet).
+  TLcfgCommonEvent CommonEvents;
+  // The monster group and the battle interpreter (not built yet).
 };
 
 // The program-wide holder, created (and reset) at its first use. A holder

@@ -1,7 +1,5 @@
 #include "scenes/FieldWorld.h"
 
-#include "database/DataBase.h"
-#include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "scenes/FieldScene.h"
 #include "shell/Errors.h"
@@ -11,8 +9,16 @@
 
 namespace quorin {
 
-TFieldWorld::TFieldWorld() {
-  Map.SetEvents(&Events);
+TFieldWorld::TFieldWorld(TLcfgSaveData& state)
+    : Map(state.Map),
+      Panorama(state.Panorama),
+      Hero(state.Hero),
+      Boat(state.Boat),
+      Ship(state.Ship),
+      Airship(state.Airship),
+      Events(state.Events),
+      CommonEvents(state.CommonEvents),
+      Teleport(state.Teleport) {
   ChipSet.SetTransparent(true);
   CharSets.Transparent = true;
 }
@@ -41,16 +47,6 @@ void TFieldWorld::Link(TLcfFieldScene& field) {
   services.HeroFlying = [this] { return Hero.RidesAirship() && Hero.Flying; };
   services.TeleportEntryCount = [this] { return static_cast<int>(Teleport.Count()); };
   services.EscapeMapId = [this] { return Teleport.EscapeTarget().MapID; };
-
-  // Saved events count only for the map file and the database they were
-  // saved with.
-  Events.KeepSavedEvents = [this] {
-    const TLcfMap* file = WorldLinks().MapFile;
-    return file && Hero.MapSaveCounter == file->SaveCount;
-  };
-  CommonEvents.KeepSavedEvents = [this] {
-    return Hero.DatabaseSaveCounter == DataBase().System.SaveCount;
-  };
   field.SetEvents(&Events, &CommonEvents);
   linked_ = true;
 }
@@ -75,18 +71,6 @@ void TFieldWorld::Unlink() {
   services.HeroFlying = nullptr;
   services.TeleportEntryCount = nullptr;
   services.EscapeMapId = nullptr;
-}
-
-void TFieldWorld::ResetAll() {
-  Hero.Clear();
-  Boat.Clear();
-  Ship.Clear();
-  Airship.Clear();
-  Teleport.Reset();
-  Map.Clear();
-  Events.Clear();
-  Panorama.Clear();
-  CommonEvents.Reset();
 }
 
 void TFieldWorld::StartNewGame(TLcfFieldScene& field) {

@@ -1,17 +1,14 @@
 #pragma once
-// The run-time objects of the field that live for the whole program: the
-// map state with its panorama, the hero, the three vehicles, the map's
-// events, the common events, the teleport list and the tile and character
-// graphics. Link() publishes them (and the field scene's seams) through the
+// The field's view of the run-time state: the map state with its panorama,
+// the hero, the three vehicles, the map's events, the common events and the
+// teleport list belong to the save data holder (which creates and resets
+// them); the tile and character graphics, which are not saved, live here.
+// Link() publishes them (and the field scene's seams) through the
 // program-wide world links and services; StartNewGame() puts the party on
 // its start position.
 #include "graphics/GR_CharSet.h"
 #include "graphics/GR_ChipSet.h"
-#include "world/Event.h"
-#include "world/Hero.h"
-#include "world/MapState.h"
-#include "world/Teleport.h"
-#include "world/Vehicle.h"
+#include "save/SaveData.h"
 
 namespace quorin {
 
@@ -19,7 +16,7 @@ class TLcfFieldScene;
 
 class TFieldWorld {
  public:
-  TFieldWorld();
+  explicit TFieldWorld(TLcfgSaveData& state = SaveData());
   ~TFieldWorld();
   TFieldWorld(const TFieldWorld&) = delete;
   TFieldWorld& operator=(const TFieldWorld&) = delete;
@@ -30,19 +27,22 @@ class TFieldWorld {
   void Link(TLcfFieldScene& field);
   // Clears everything Link() filled.
   void Unlink();
-  // Every object here to its new-game state.
-  void ResetAll();
+  // Nothing left to reset here (the save data holder resets the state).
+  void ResetAll() {}
   // The party's start position from the map tree; raises EQuorinError when
   // the game has none. The hero gets there through the field's transfer.
+  // (The run-time state is reset by the save data holder beforehand.)
   void StartNewGame(TLcfFieldScene& field);
 
-  TLcfgMap Map;
-  TLcfgPanorama Panorama;
-  TLcfgParty Hero;
-  TLcfgShip Boat{TLcfgShip::kBoat}, Ship{TLcfgShip::kShip}, Airship{TLcfgShip::kAirship};
-  TLcfgEvent Events;
-  TLcfgCommonEvent CommonEvents;
-  TLcfgTeleport Teleport;
+  // The save data holder's objects.
+  TLcfgMap& Map;
+  TLcfgPanorama& Panorama;
+  TLcfgParty& Hero;
+  TLcfgShip &Boat, &Ship, &Airship;
+  TLcfgEvent& Events;
+  TLcfgCommonEvent& CommonEvents;
+  TLcfgTeleport& Teleport;
+
   TLcfChipSetGraphic ChipSet;
   TLcfCharSetGraphic CharSets;
 

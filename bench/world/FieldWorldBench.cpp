@@ -216,7 +216,6 @@ struct TFieldRun {
     Globals().ProgramFolder = dir.Path();
     DataBase().LoadDatabase();
     tree.LoadFile(dir.File("Quorin_RT.lmt"));
-    SaveData().ResetAll();
     TWorldLinks& links = WorldLinks();
     links.MapTree = &tree;
     links.MapFile = &mapFile;
@@ -227,7 +226,7 @@ struct TFieldRun {
     links.Input = &h.input;
     world = std::make_unique<TFieldWorld>();
     world->Link(field);
-    world->ResetAll();
+    SaveData().ResetAll();
     SaveData().System.SceneNumber = 0;
     world->StartNewGame(field);
     SaveData().Screen.SetWeather(weather, 2);

@@ -57,6 +57,8 @@ class TSceneTest : public ::testing::Test {
     GameServices().Reset();
     Globals().Reset();
     DataBase().Reset();
+    // No event (nor its interpreter) of this test outlives it.
+    SaveData().ResetAll();
     SceneRequests().Reset();
     platform::KeyState().ReleaseAll();
   }
@@ -70,7 +72,6 @@ class TSceneTest : public ::testing::Test {
     Globals().ProgramFolder = folder;
     DataBase().LoadDatabase();
     Tree.LoadFile(folder + "Quorin_RT.lmt");
-    SaveData().ResetAll();
     TWorldLinks& links = WorldLinks();
     links.MapTree = &Tree;
     links.MapFile = &MapFile;
@@ -82,14 +83,13 @@ class TSceneTest : public ::testing::Test {
     links.SystemGraphic = &SystemGraphic;
     World = std::make_unique<TFieldWorld>();
     World->Link(Field);
-    World->ResetAll();
+    SaveData().ResetAll();
     Windows.System = &SystemGraphic;
     Windows.Input = &H.input;
     Windows.Board = &H.draw->Board();
     Title.Field = &Field;
     Title.StartNewGame = [this] {
       SaveData().ResetAll();
-      World->ResetAll();
       World->StartNewGame(Field);
     };
   }
