@@ -129,7 +129,7 @@ void TFormLcfGameMain::FormShow() {
   links.PartyInfo = &saveData_->PartyInfo;
   links.SystemGraphic = saveData_->System.SystemGraphic();
   if (links.SystemGraphic) links.SystemGraphic->SetCodePage(GameCodePage());
-  fieldWorld_ = std::make_unique<TFieldWorld>();
+  fieldWorld_ = std::make_unique<TFieldWorld>(*saveData_);
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
   for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
@@ -162,7 +162,6 @@ void TFormLcfGameMain::StopAudio() {
 
 void TFormLcfGameMain::ResetRunState() {
   saveData_->ResetAll();
-  fieldWorld_->ResetAll();
   // The message pool and the message window join here as they are built.
 }
 
