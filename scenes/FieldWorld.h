@@ -27,8 +27,6 @@ class TFieldWorld {
   void Link(TLcfFieldScene& field);
   // Clears everything Link() filled.
   void Unlink();
-  // Nothing left to reset here (the save data holder resets the state).
-  void ResetAll() {}
   // The party's start position from the map tree; raises EQuorinError when
   // the game has none. The hero gets there through the field's transfer.
   // (The run-time state is reset by the save data holder beforehand.)
