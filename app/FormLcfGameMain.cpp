@@ -116,7 +116,9 @@ void TFormLcfGameMain::FormShow() {
   WorldLinks().MapFile = currentMap_.get();
   mapTree_->LoadMapTree();
   DataBase().LoadDatabase();
-  GameCodePage() = ChooseCodePage(line_.Encoding, DataBase());
+  // --encoding, else the game's settings file, else the guess from the texts.
+  const std::string encoding = line_.Encoding.empty() ? EncodingSetting() : line_.Encoding;
+  GameCodePage() = ChooseCodePage(encoding, DataBase());
   SetNameCodePage(GameCodePage() == platform::ECodePage::Cp932 ? 932 : 1252);
   fonts_ = platform::CreateFreeTypeFontSource(
       platform::TFontFiles::FromSettings(platform::SettingsStore()));

@@ -9,6 +9,7 @@
 #include "app/FormLcfGameMain.h"
 #include "app/PlatformServices.h"
 #include "app/Screenshots.h"
+#include "graphics/GR_CodePage.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/SettingsStore.h"
 #include "shell/AssetLookup.h"
@@ -30,8 +31,10 @@ int RunGame(const TCommandLine& line) {
   const std::string cwd = std::filesystem::current_path(ec).string();
   const std::string folder = ChooseGameFolder(line.GameFolder, cwd, ExecutableFolder());
   ApplyStartUpGlobals(line, folder);
-  // Until the database tells (or --encoding names it), names split as CP932.
-  SetNameCodePage(line.Encoding == "cp1252" ? 1252 : 932);
+  // Until the database tells, names split as the option or the game's
+  // settings file say, else as CP932.
+  const std::string encoding = line.Encoding.empty() ? EncodingSetting() : line.Encoding;
+  SetNameCodePage(ParseCodePage(encoding) == platform::ECodePage::Windows1252 ? 1252 : 932);
 
   // The per-user settings file stands in for the registry (headless runs
   // too, so they find the same runtime package as the window).
