@@ -285,6 +285,8 @@ void TCatalogBaseItem::ReadChunks(TReader& reader) {
     if (id == 0) break;
     const uint32_t length = reader.ReadVarUInt();
     const uint64_t position = reader.Position();
+    // A chunk that claims more bytes than are left is reported where it starts.
+    if (length > reader.Left()) reader.FailAt(position, "chunk longer than the data left");
     // Chunks come in ascending order; anything else falls back to a search.
     const int64_t chunk = id;
     if (cursor < rows.size() && rows[cursor].Row.Chunk > chunk) cursor = 0;

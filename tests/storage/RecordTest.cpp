@@ -208,6 +208,17 @@ TEST(Record, ErrorNamesTheFileAndOffset) {
     EXPECT_EQ(e.Source(), "Map0001.lmu");
     EXPECT_EQ(e.Offset(), 5u);  // where the 9-byte text should start
   }
+  // A chunk of any kind that claims more bytes than the file holds is
+  // reported where its data starts, not past the end of the file.
+  for (const TBytes& bad : {TBytes{1, 1, 5, 7, 0x7F, 1, 2}, TBytes{99, 0x7F, 1, 2}}) {
+    try {
+      s.Decode(bad, "Map0001.lmu");
+      FAIL();
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Offset(), bad.size() - 2);
+      EXPECT_NE(std::string(e.what()).find("chunk longer than the data left"), std::string::npos);
+    }
+  }
 }
 
 // Nested record and custom chunk hooks.
