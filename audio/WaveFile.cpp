@@ -141,8 +141,10 @@ std::vector<uint8_t> WritePcmWaveFile(const platform::TPcmSound& sound, int bits
   tag("data");
   put(dataBytes, 4);
   for (int16_t s : sound.Samples) {
-    if (eightBit) out.push_back(static_cast<uint8_t>((s >> 8) + 128));
-    else put(static_cast<uint16_t>(s), 2);
+    if (eightBit)
+      out.push_back(static_cast<uint8_t>((s >> 8) + 128));
+    else
+      put(static_cast<uint16_t>(s), 2);
   }
   if (dataBytes & 1) out.push_back(0);  // chunks are padded to even sizes
   return out;

@@ -26,8 +26,9 @@ void TFrameLoop::PrepareRun() {
 }
 
 void TFrameLoop::ReportMissingScene(int number) {
-  static constexpr const char* kNames[scene::Count] = {"field", "menu", "battle", "shop", "name entry",
-                                                       "save and load", "title", "game over", "debug"};
+  static constexpr const char* kNames[scene::Count] = {"field", "menu",       "battle",
+                                                       "shop",  "name entry", "save and load",
+                                                       "title", "game over",  "debug"};
   if (number < 0 || number >= scene::Count || missingReported_[static_cast<size_t>(number)]) return;
   missingReported_[static_cast<size_t>(number)] = true;
   std::fprintf(stderr, "quorin: the %s scene is not built yet; the game stays where it was\n",

@@ -26,6 +26,8 @@ class TRandom {
 
 // The program-wide generator. Tests seed it (or swap it) explicitly.
 TRandom& GlobalRandom();
-inline int32_t Random(uint32_t n) { return GlobalRandom().Next(n); }
+inline int32_t Random(uint32_t n) {
+  return GlobalRandom().Next(n);
+}
 
 }  // namespace quorin
