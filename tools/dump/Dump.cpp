@@ -1,7 +1,5 @@
 #include "tools/dump/Dump.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,46 +16,17 @@
 #include "maps/Map.h"
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
+#include "save/SaveHeader.h"
 #include "shell/AssetLookup.h"
 #include "storage/FileData.h"
+#include "tools/dump/FieldNames.h"
+#include "tools/dump/Printer.h"
+#include "tools/dump/SaveDump.h"
 #include "tools/dump/Text.h"
 
 namespace quorin::dump {
 
-namespace {
-
-constexpr std::string_view kSaveSignature = "LcfSaveData";
-
-struct TFieldName {
-  const char* Class;
-  int32_t Chunk;
-  const char* Name;
-};
-
-constexpr TFieldName kFieldNames[] = {
-#include "tools/dump/FieldNames.inc"
-};
-
-const std::map<std::pair<std::string, int32_t>, std::string>& FieldNames() {
-  static const auto names = [] {
-    std::map<std::pair<std::string, int32_t>, std::string> m;
-    for (const TFieldName& f : kFieldNames) m[{f.Class, f.Chunk}] = f.Name;
-    return m;
-  }();
-  return names;
-}
-
-// The class name without its namespace.
-std::string ClassName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string text = status == 0 && name ? name.get() : type.name();
-  const size_t colon = text.rfind("::");
-  return colon == std::string::npos ? text : text.substr(colon + 2);
-}
-
-std::string Hex(std::span<const uint8_t> bytes) {
+std::string HexBytes(std::span<const uint8_t> bytes) {
   std::string out;
   char buf[4];
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -66,6 +35,8 @@ std::string Hex(std::span<const uint8_t> bytes) {
   }
   return out;
 }
+
+namespace {
 
 int32_t LoadInt(const void* p, EStorage storage) {
   switch (storage) {
@@ -99,32 +70,7 @@ std::map<int32_t, TBytes> SplitChunks(std::span<const uint8_t> bytes) {
   return chunks;
 }
 
-class TPrinter {
- public:
-  TPrinter(std::ostream& out, const TDumpOptions& options) : Out_(out), Options_(options) {}
-
-  void Record(TCatalogBaseItem& record, int depth);
-  void Catalog(TCatalog& catalog, int depth);
-  void Layer(const TLcfMapLayer& layer, int depth);
-  // Tagged bytes without a class: a record (chunks, nested records and
-  // catalogs where they fit) or a catalog of such records.
-  void Object(std::span<const uint8_t> bytes, int depth);
-  void Generic(std::span<const uint8_t> bytes, int depth);
-
-  std::ostream& Line(int depth) { return Out_ << std::string(static_cast<size_t>(depth) * 2, ' '); }
-  std::string Text(std::string_view bytes) const { return QuoteText(bytes, Options_.Encoding); }
-
- private:
-  void Row(TCatalogBaseItem& record, const std::string& cls, const TCatalogVarData& row,
-           std::map<int32_t, TBytes>* custom, int depth);
-  void Commands(const TLcfEventScriptList& list, int depth);
-  void RouteItems(const std::vector<TLcfMoveRouteItem>& items, int depth);
-  static bool IsRecord(std::span<const uint8_t> bytes);
-  static bool IsCatalog(std::span<const uint8_t> bytes);
-
-  std::ostream& Out_;
-  const TDumpOptions& Options_;
-};
+}  // namespace
 
 void TPrinter::Record(TCatalogBaseItem& record, int depth) {
   std::vector<TCatalogVarData> rows;
@@ -148,9 +94,8 @@ void TPrinter::Record(TCatalogBaseItem& record, int depth) {
 
 void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCatalogVarData& row,
                    std::map<int32_t, TBytes>* custom, int depth) {
-  const auto& names = FieldNames();
-  const auto it = names.find({cls, row.Chunk});
-  const std::string name = it != names.end() ? it->second : "chunk";
+  const std::string* found = FieldName(cls, row.Chunk);
+  const std::string name = found ? *found : "chunk";
   std::ostream& out = Line(depth) << name << '[' << row.Chunk << ']';
   switch (row.Kind) {
     case EVarKind::Integer:
@@ -189,12 +134,7 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
         return;
       }
       out << " = " << bytes.size() << " bytes";
-      for (size_t at = 0; at < bytes.size(); at += 32) {
-        out << '\n';
-        Line(depth + 1) << Hex(
-            std::span(bytes).subspan(at, std::min<size_t>(32, bytes.size() - at)));
-      }
-      out << '\n';
+      HexLines(bytes, depth + 1);
       return;
     }
     case EVarKind::Object:
@@ -218,7 +158,7 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
       if (found == custom->end()) {
         out << " = (not written)\n";
       } else {
-        out << " = " << found->second.size() << " bytes " << Hex(found->second) << '\n';
+        out << " = " << found->second.size() << " bytes " << HexBytes(found->second) << '\n';
       }
       return;
     }
@@ -226,6 +166,14 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
       out << '\n';
       return;
   }
+}
+
+void TPrinter::HexLines(std::span<const uint8_t> bytes, int depth) {
+  for (size_t at = 0; at < bytes.size(); at += 32) {
+    Out_ << '\n';
+    Line(depth) << HexBytes(bytes.subspan(at, std::min<size_t>(32, bytes.size() - at)));
+  }
+  Out_ << '\n';
 }
 
 void TPrinter::Catalog(TCatalog& catalog, int depth) {
@@ -350,12 +298,14 @@ void TPrinter::Generic(std::span<const uint8_t> bytes, int depth) {
     if (isInt) {
       out << " = " << value << '\n';
     } else {
-      out << " = " << data.size() << " bytes " << Hex(data) << " "
+      out << " = " << data.size() << " bytes " << HexBytes(data) << " "
           << Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
           << '\n';
     }
   }
 }
+
+namespace {
 
 void DumpDataBase(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
   auto db = std::make_unique<TLcfDataBase>();
@@ -389,27 +339,6 @@ void DumpMap(std::span<const uint8_t> bytes, const std::string& path, TPrinter& 
   p.Record(*map, 1);
 }
 
-void DumpSave(std::span<const uint8_t> bytes, const std::string& path, TPrinter& p) {
-  TReader r(bytes, path);
-  if (r.ReadCountedString() != kSaveSignature) throw EInvalidFileError(path, 0, "not a save file");
-  p.Line(0) << "save file " << path << '\n';
-  while (!r.AtEnd()) {
-    const uint64_t at = r.Position();
-    const uint32_t id = r.ReadVarUInt();
-    const uint32_t length = r.ReadVarUInt();
-    if (length > r.Left())
-      r.FailAt(at, "section " + std::to_string(id) + " runs past the end of the file");
-    const auto data = r.ReadSpan(length);
-    p.Line(0) << "section " << id << ":\n";
-    try {
-      p.Object(data, 1);
-    } catch (const EReadError& e) {
-      throw EReadError(path, r.Origin() + at + (r.Position() - at - length) + e.Offset(),
-                       e.Reason());
-    }
-  }
-}
-
 // One load of one file for the check; returns the problem line or "".
 template <class Load>
 std::string Problem(const std::string& path, Load load) {
@@ -419,7 +348,11 @@ std::string Problem(const std::string& path, Load load) {
   } catch (const EReadError& e) {
     return path + ": byte " + std::to_string(e.Offset()) + ": " + e.Reason();
   } catch (const EMapNotFoundError& e) {
-    return path + ": byte " + std::to_string(e.Offset()) + ": " + e.what();
+    // The message names the tree and the byte itself; the line names them once.
+    std::string reason = e.what();
+    const size_t where = reason.find(" (tree order of ");
+    if (where != std::string::npos) reason = reason.substr(0, where) + " in the tree order";
+    return path + ": byte " + std::to_string(e.Offset()) + ": " + reason;
   } catch (const EFileOpenError&) {
     return path + ": cannot be opened";
   } catch (const std::exception& e) {

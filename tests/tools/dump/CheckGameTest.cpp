@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "maps/MapFiles.h"
+#include "maps/MapTree.h"
 #include "storage/FileData.h"
 #include "tests/tools/dump/ToolRun.h"
 #include "tools/dump/Dump.h"
@@ -106,6 +107,22 @@ TEST_F(CheckGame, MissingMapFileIsAProblem) {
   EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 1);
   EXPECT_EQ(out.str(),
             Dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
+}
+
+TEST_F(CheckGame, TreeOrderIdThatIsNoEntryNamesFileAndByteOnce) {
+  TLcfMapTree tree;
+  tree.LoadFile(Dir_.File("Quorin_RT.lmt"));
+  tree.TreeOrder.push_back(99);
+  tree.SaveFile(Dir_.File("Quorin_RT.lmt"));
+  std::ostringstream out;
+  dump::CheckGame(Dir_.Path(), out);
+  std::string line;
+  std::getline(std::istringstream(out.str()) >> std::ws, line);
+  const std::string file = Dir_.File("Quorin_RT.lmt");
+  ASSERT_EQ(line.rfind(file + ": byte ", 0), 0u) << line;
+  EXPECT_NE(line.find(": Map 99 not found in the tree order"), std::string::npos) << line;
+  EXPECT_EQ(line.find(file, 1), std::string::npos) << line;
+  EXPECT_EQ(line.find("byte", line.find("byte") + 1), std::string::npos) << line;
 }
 
 }  // namespace

@@ -99,16 +99,16 @@ TEST_F(DumpFiles, DatabaseTextsFollowTheEncoding) {
   EXPECT_EQ(Dump(Dir_.File("Quorin_RT.ldb")), sjis);
 }
 
-TEST_F(DumpFiles, SaveFilesArePrintedByTheirTaggedStructure) {
-  // Signature, section 100 holding a record {1: 5, 11: "Al"}, section 101
-  // holding a catalog of one item {ID 3: {1: 300}}.
-  const TBytes save = {11, 'L', 'c', 'f', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 100,  8,    1, 1,
-                       5,  11,  2,   'A', 'l', 0,   101, 7,   1,   3,   1,   2,   0x82, 0x2C, 0};
+TEST_F(DumpFiles, SaveSectionsWithoutAClassArePrintedByTheirTaggedStructure) {
+  // Signature, section 99 holding a record {1: 5, 11: "Al"}, section 120
+  // holding a catalog of one item {ID 3: {1: 300}}; no class reads either.
+  const TBytes save = {11, 'L', 'c', 'f', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 99,   8,    1, 1,
+                       5,  11,  2,   'A', 'l', 0,   120, 7,   1,   3,   1,   2,   0x82, 0x2C, 0};
   WriteFileBytes(Dir_.File("Save01.lsd"), save);
   const std::string text = Dump(Dir_.File("Save01.lsd"));
   EXPECT_EQ(text, "save file " + Dir_.File("Save01.lsd") +
-                      "\nsection 100:\n  chunk[1] = 5\n  chunk[11] = 2 bytes 41 6C \"Al\"\n"
-                      "section 101:\n  1 item\n  item 3:\n    chunk[1] = 300\n");
+                      "\nsection 99:\n  chunk[1] = 5\n  chunk[11] = 2 bytes 41 6C \"Al\"\n"
+                      "section 120:\n  1 item\n  item 3:\n    chunk[1] = 300\n");
 }
 
 TEST_F(DumpFiles, ToolReportsBadFilesWithANonZeroExit) {
