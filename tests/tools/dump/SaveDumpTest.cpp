@@ -50,13 +50,21 @@ class SaveDump : public ::testing::Test {
     s.Map.ViewX = 320;
     s.Events.Require(2).X = 5;
     s.Players.Require(1).Level = 12;
+    s.Pictures.Picture(2)->FileName = "Sky";
+    s.Airship.X = 8;
     Save_ = SaveFile({{100, s.Header.Encode()},
                       {101, s.System.Encode()},
+                      {102, s.Screen.Encode()},
+                      {103, s.Pictures.Encode()},
                       {104, s.Hero.Encode()},
+                      {105, s.Boat.Encode()},
+                      {106, s.Ship.Encode()},
+                      {107, s.Airship.Encode()},
                       {108, s.Players.Encode()},
                       {109, s.PartyInfo.Encode()},
                       {110, s.Teleport.Encode()},
                       {111, s.Map.Encode()},
+                      {112, s.Panorama.Encode()},
                       {113, TBytes{1, 1, 9, 0}},
                       {114, s.CommonEvents.Encode()}});
     WriteFileBytes(Path(), Save_);
@@ -84,6 +92,10 @@ TEST_F(SaveDump, SectionsArePrintedWithTheirFieldNames) {
   // Hero: the position chunks are always written.
   EXPECT_TRUE(Contains(text, "section 104 Hero:\n  MapID[11] = 4\n  X[12] = 9\n  Y[13] = 2\n"))
       << text;
+  EXPECT_TRUE(Contains(text, "section 103 Pictures:\n  126 items\n  Picture 1:\n")) << text;
+  EXPECT_TRUE(Contains(text, "  Picture 2:\n    FileName[1] = \"Sky\"\n")) << text;
+  EXPECT_TRUE(Contains(text, "section 107 Airship:\n  MapID[11] = 0\n  X[12] = 8\n")) << text;
+  EXPECT_TRUE(Contains(text, "section 112 Panorama:\nsection 113")) << text;
   EXPECT_TRUE(Contains(text, "section 108 Players:\n")) << text;
   EXPECT_TRUE(Contains(text, "  Actor 1:\n    Name[1] = \"\\x01\"\n")) << text;
   EXPECT_TRUE(Contains(text, "    Level[31] = 12\n")) << text;
