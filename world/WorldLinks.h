@@ -90,7 +90,7 @@ struct TWorldLinks {
   // A step's terrain damage (above 0) or recovery (below 0) for every party
   // member; returns how many members were damaged (default 0).
   std::function<int(int32_t amount)> TerrainDamage;
-  // Every party member's per-step effects (states, Part of the actors).
+  // Every party member's per-step effects (the states of the actors).
   std::function<void()> StepEffects;
   // The field starts the battle written into Battle (default: the current
   // scene becomes the battle).
