@@ -23,6 +23,7 @@
 #include "shell/Random.h"
 #include "tests/shell/FrameHarness.h"
 #include "tools/fixture/GameBuilder.h"
+#include "tests/world/WorldTestSetup.h"
 #include "tools/fixture/TempDir.h"
 #include "world/GameServices.h"
 #include "world/Scripters.h"
@@ -30,41 +31,29 @@
 
 namespace quorin::testing {
 
-inline constexpr uint16_t kGround = 5000, kBlock = 5001;
 inline constexpr uint32_t kReturn = 0x0D, kEscape = 0x1B, kKeyDown = 0x28, kKeyUp = 0x26,
                           kKeyRight = 0x27, kKeyLeft = 0x25;
 
 class TSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataBase().Reset();
-    GameServices().Reset();
-    Globals().Reset();
-    WorldLinks().Reset();
+    ResetWorldGlobals();
     SceneRequests().Reset();
-    platform::KeyState().ReleaseAll();
     GlobalRandom().Seed(1234);
-    Game.Actor(1).Name = "Alex";
-    Game.System().SetStartParty({1});
-    Game.ChipSet(1).LowerPassability[kBlock - 4982] = 0;
-    Game.Terrain(1).StepSound.FileName = "(OFF)";
+    SetUpOneActorGame(Game);
     H.input.LoadDefaults();
   }
   void TearDown() override {
     SetScripterFactory({});
     World.reset();
-    WorldLinks().Reset();
-    GameServices().Reset();
-    Globals().Reset();
-    DataBase().Reset();
+    ResetWorldGlobals();
     // No event (nor its interpreter) of this test outlives it.
     SaveData().ResetAll();
     SceneRequests().Reset();
-    platform::KeyState().ReleaseAll();
   }
 
   fixture::TMapBuilder& OpenMap(int32_t id, int32_t width = 20, int32_t height = 15) {
-    return Game.Map(id, width, height).FillLower(kGround).FillUpper(10000);
+    return OpenGroundMap(Game, id, width, height);
   }
 
   // Loads the game of the folder and links every run-time object.
@@ -73,12 +62,7 @@ class TSceneTest : public ::testing::Test {
     DataBase().LoadDatabase();
     Tree.LoadFile(folder + "Quorin_RT.lmt");
     TWorldLinks& links = WorldLinks();
-    links.MapTree = &Tree;
-    links.MapFile = &MapFile;
-    links.System = &SaveData().System;
-    links.PartyInfo = &SaveData().PartyInfo;
-    links.Screen = &SaveData().Screen;
-    links.Pictures = &SaveData().Pictures;
+    LinkSaveData(links, Tree, MapFile);
     links.Input = &H.input;
     links.SystemGraphic = &SystemGraphic;
     World = std::make_unique<TFieldWorld>();

@@ -6,34 +6,16 @@
 //
 // Tile set 1: lower 5000 open (flags 15), 5001 wall (0), 5002 water (0,
 // terrain 2); upper 10000 leaves the lower tile to decide (31 by default).
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "database/DataBase.h"
-#include "input/MultiInput.h"
-#include "maps/Map.h"
-#include "maps/MapTree.h"
-#include "platform/KeyState.h"
-#include "save/SaveData.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
-#include "tools/fixture/GameBuilder.h"
-#include "tools/fixture/TempDir.h"
+#include "tests/world/WorldTestSetup.h"
 #include "world/Character.h"
-#include "world/GameServices.h"
-#include "world/Hero.h"
-#include "world/MapState.h"
-#include "world/Vehicle.h"
-#include "world/WorldLinks.h"
 
 namespace quorin::testing {
 
 using namespace ::quorin::dir;
 
-inline constexpr uint16_t kOpen = 5000, kWall = 5001, kWater = 5002;
+inline constexpr uint16_t kOpen = kGround, kWall = kBlock, kWater = 5002;
 // Table index of a plain lower tile code.
 inline size_t LowerIndex(uint16_t code) {
   return static_cast<size_t>(code - 4982);
@@ -71,93 +53,28 @@ class TProbeEvents : public IMapEvents {
   TCatalogOf<TProbeEvent> list_{"Event"};
 };
 
-class TFieldTest : public ::testing::Test {
+class TFieldTest : public TMapTest<TProbeEvents> {
  protected:
   void SetUp() override {
-    DataBase().Reset();
-    GameServices().Reset();
-    Globals().Reset();
-    WorldLinks().Reset();
-    platform::KeyState().ReleaseAll();
-    GlobalRandom().Seed(4242);
-    Game.Actor(1).Name = "Alex";
-    Game.System().SetStartParty({1});
+    SetUpMapTest(4242);
     TLcfChipSetItem& chips = Game.ChipSet(1);
-    chips.LowerPassability[LowerIndex(kWall)] = 0;
     chips.LowerPassability[LowerIndex(kWater)] = 0;
     chips.TerrainTable[LowerIndex(kWater)] = 2;
     TLcfGroundItem& water = Game.Terrain(2);
     water.BoatPassable = water.ShipPassable = 1;
     water.AirshipLanding = 0;
-    Game.Terrain(1).StepSound.FileName = "(OFF)";
     water.StepSound.FileName = "(OFF)";
-    Input.LoadDefaults();
-  }
-  void TearDown() override {
-    WorldLinks().Reset();
-    GameServices().Reset();
-    Globals().Reset();
-    DataBase().Reset();
-    platform::KeyState().ReleaseAll();
-  }
-
-  // A map filled with open ground.
-  fixture::TMapBuilder& OpenMap(int32_t id, int32_t width = 20, int32_t height = 15) {
-    return Game.Map(id, width, height).FillLower(kOpen).FillUpper(10000);
-  }
-
-  // Writes the game, loads it and puts the hero on (map, x, y).
-  void Start(int32_t map, int32_t x, int32_t y) {
-    Game.WriteTo(Dir.Path());
-    Globals().ProgramFolder = Dir.Path();
-    DataBase().LoadDatabase();
-    Tree.LoadFile(Dir.File("Quorin_RT.lmt"));
-    SaveData().ResetAll();
-    TWorldLinks& links = WorldLinks();
-    links.MapTree = &Tree;
-    links.MapFile = &MapFile;
-    links.System = &SaveData().System;
-    links.PartyInfo = &SaveData().PartyInfo;
-    links.Screen = &SaveData().Screen;
-    links.Pictures = &SaveData().Pictures;
-    links.Map = &Map;
-    links.Panorama = &Panorama;
-    links.Hero = &Hero;
-    links.Vehicles = {&Boat, &Ship, &Airship};
-    links.Input = &Input;
-    Map.SetEvents(&Events);
-    Hero.Clear();
-    Boat.Clear();
-    Ship.Clear();
-    Airship.Clear();
-    Hero.MoveTo(map, x, y);
   }
 
   void Press(uint32_t key) { Keys.SetKey(key, true); }
   void Release(uint32_t key) { Keys.SetKey(key, false); }
 
-  // One field frame of the characters.
-  void Frame() {
+  void Frame() override {
     Map.ClearUpdateMarks();
     Input.Poll();
     Map.UpdateCharacters();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   TProbeEvent& Event(int32_t id) { return Events.ById(id); }
-
-  fixture::TGameBuilder Game;
-  fixture::TTempDir Dir;
-  TLcfMapTree Tree;
-  TLcfMap MapFile;
-  TLcfgMap Map;
-  TLcfgPanorama Panorama;
-  TProbeEvents Events;
-  TLcfgParty Hero;
-  TLcfgShip Boat{TLcfgShip::kBoat}, Ship{TLcfgShip::kShip}, Airship{TLcfgShip::kAirship};
-  platform::TKeyState Keys;
-  TMultiInput Input{Keys};
 };
 
 // The chunk IDs of an encoded record, in order.
