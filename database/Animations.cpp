@@ -70,50 +70,19 @@ void TLcfAnimationItem::SaveToStream(TWriter& writer) {
 }
 
 void TLcfAnimation::LoadFromStream(TReader& reader) {
-  try {
-    const uint32_t count = ReadItemCount(reader);
-    // The items held so far, in ID order; each is reused at most once, and
-    // items the stream does not name are dropped.
-    std::vector<std::unique_ptr<TCatalogItem>> previous = std::move(Items_);
-    Items_.clear();
-    std::vector<int32_t> previousIDs;
-    previousIDs.reserve(previous.size());
-    for (const auto& item : previous) previousIDs.push_back(item->ID);
-
-    std::vector<std::unique_ptr<TCatalogItem>> loaded;
-    bool ascending = true;
-    for (uint32_t i = 0; i < count; ++i) {
-      const int32_t id = reader.ReadVarInt();
-      std::unique_ptr<TCatalogItem> item;
-      const auto it = std::lower_bound(previousIDs.begin(), previousIDs.end(), id);
-      const size_t at = static_cast<size_t>(it - previousIDs.begin());
-      if (it != previousIDs.end() && *it == id && previous[at]) {
-        item = std::move(previous[at]);
-      } else {
-        item = Create(id);
-      }
-      LoadItem(*item, reader);
-      if (!loaded.empty() && loaded.back()->ID >= id) ascending = false;
-      loaded.push_back(std::move(item));
-    }
-    if (!ascending) {
-      // Kept in ID order; of repeated IDs the last one read wins.
-      std::stable_sort(loaded.begin(), loaded.end(),
-                       [](const auto& a, const auto& b) { return a->ID < b->ID; });
-      std::vector<std::unique_ptr<TCatalogItem>> unique;
-      for (auto& item : loaded) {
-        if (!unique.empty() && unique.back()->ID == item->ID)
-          unique.back() = std::move(item);
-        else
-          unique.push_back(std::move(item));
-      }
-      loaded = std::move(unique);
-    }
-    Items_ = std::move(loaded);
-  } catch (...) {
-    Clear();
-    throw;
-  }
+  // The items held so far, in ID order; each is reused at most once, and
+  // items the stream does not name are dropped.
+  std::vector<std::unique_ptr<TCatalogItem>> previous = std::move(Items_);
+  Items_.clear();
+  std::vector<int32_t> previousIDs;
+  previousIDs.reserve(previous.size());
+  for (const auto& item : previous) previousIDs.push_back(item->ID);
+  LoadItems(reader, [&](int32_t id) {
+    const auto it = std::lower_bound(previousIDs.begin(), previousIDs.end(), id);
+    const size_t at = static_cast<size_t>(it - previousIDs.begin());
+    if (it != previousIDs.end() && *it == id && previous[at]) return std::move(previous[at]);
+    return Create(id);
+  });
 }
 
 }  // namespace quorin

@@ -487,13 +487,17 @@ void TCatalog::Assign(const TCatalog& source) {
 
 void TCatalog::LoadFromStream(TReader& reader) {
   Clear();
+  LoadItems(reader, [this](int32_t id) { return Create(id); });
+}
+
+void TCatalog::LoadItems(TReader& reader, const TItemSource& source) {
   try {
     const uint32_t count = ReadItemCount(reader);
     std::vector<std::unique_ptr<TCatalogItem>> loaded;
     bool ascending = true;
     for (uint32_t i = 0; i < count; ++i) {
       const int32_t id = reader.ReadVarInt();
-      auto item = Create(id);
+      auto item = source(id);
       LoadItem(*item, reader);
       if (!loaded.empty() && loaded.back()->ID >= id) ascending = false;
       loaded.push_back(std::move(item));

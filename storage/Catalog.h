@@ -44,6 +44,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -296,6 +297,12 @@ class TCatalog {
   // The item count that starts the list: fails when the bytes left cannot
   // hold that many items or when it is above MaxCount.
   uint32_t ReadItemCount(TReader& reader) const;
+  // Gives the item a load fills for an ID read from the stream.
+  using TItemSource = std::function<std::unique_ptr<TCatalogItem>(int32_t id)>;
+  // The body of LoadFromStream with the items taken from source: count, then
+  // per item its ID and record, kept in ID order (of repeated IDs the last one
+  // read wins). Replaces the whole list; on any error the list is left empty.
+  void LoadItems(TReader& reader, const TItemSource& source);
 
   std::vector<std::unique_ptr<TCatalogItem>> Items_;
 
