@@ -60,4 +60,8 @@ struct TKireloBitmap {
 // must not make the program allocate gigabytes).
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 
+// The bytes as one zlib stream at the default level (the writers' image
+// data); EZlibError when zlib fails.
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw);
+
 }  // namespace quorin

@@ -247,17 +247,8 @@ std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap) {
     raw.push_back(0);
     raw.insert(raw.end(), bitmap.Row(y), bitmap.Row(y) + stride);
   }
-  z_stream z{};
-  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw EZlibError();
-  std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>(raw.size())));
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = packed.data();
-  z.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&z, Z_FINISH);
-  const size_t produced = packed.size() - z.avail_out;
-  deflateEnd(&z);
-  if (result != Z_STREAM_END) throw EZlibError();
+  const std::vector<uint8_t> packed = Deflate(raw);
+  const size_t produced = packed.size();
   constexpr size_t kIdatSize = 65536;
   for (size_t at = 0; at < produced; at += kIdatSize)
     PutChunk(out, "IDAT", packed.data() + at, std::min(kIdatSize, produced - at));

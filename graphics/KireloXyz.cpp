@@ -65,17 +65,8 @@ std::vector<uint8_t> WriteXyz(const TKireloBitmap& bitmap) {
   }
   std::memcpy(raw.data() + 768, bitmap.Pixels.data(), raw.size() - 768);
 
-  z_stream z{};
-  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw EZlibError();
-  std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>(raw.size())));
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = packed.data();
-  z.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&z, Z_FINISH);
-  const size_t produced = packed.size() - z.avail_out;
-  deflateEnd(&z);
-  if (result != Z_STREAM_END) throw EZlibError();
+  const std::vector<uint8_t> packed = Deflate(raw);
+  const size_t produced = packed.size();
 
   std::vector<uint8_t> file(8 + produced);
   const uint8_t header[8] = {'X',
