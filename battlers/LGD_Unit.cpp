@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "database/DataBase.h"
 #include "graphics/GR_System.h"
@@ -10,6 +11,7 @@
 #include "save/SaveData.h"
 #include "shell/Random.h"
 #include "world/GameServices.h"
+#include "world/MenuSkills.h"
 #include "world/System.h"
 
 namespace quorin {
@@ -460,18 +462,8 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
     }
   }
   const TLcfgSystem& system = SaveData().System;
-  const TGameServices& services = GameServices();
   if (system.SceneNumber == scenes::kMenu) {
-    switch (skill->SkillType) {
-      case 1:
-        return system.TeleportAllowed && services.TeleportEntries() > 1 && !services.IsHeroFlying();
-      case 2:
-        return system.EscapeAllowed && services.EscapeMap() > 0 && !services.IsHeroFlying();
-      case 3:
-        return skill->UsableOnField != 0;
-      default:
-        break;
-    }
+    if (const std::optional<bool> usable = FieldKindSkillUsable(*skill)) return *usable;
     if (skill->Scope < 2 || skill->Scope > 4) return false;
     if (skill->AffectsHp || skill->AffectsSp) return true;
     const auto states = static_cast<int32_t>(DataBase().Status.Count());

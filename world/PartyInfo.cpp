@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "battlers/LGD_Player.h"
@@ -12,6 +13,7 @@
 #include "shell/AssetLookup.h"
 #include "storage/ByteSet.h"
 #include "world/GameServices.h"
+#include "world/MenuSkills.h"
 
 namespace quorin {
 
@@ -299,18 +301,7 @@ bool TLcfgPartyInfo::ItemUsableNow(int32_t itemId) const {
   if (type == 6 || type == 7 || type == 8) return true;
   if (type == 10 && item->UsableOnField) return true;
   if (type != 9 || !skill) return false;
-  const TLcfgSystem& system = SaveData().System;
-  const TGameServices& services = GameServices();
-  switch (skill->SkillType) {
-    case 1:
-      return system.TeleportAllowed && services.TeleportEntries() > 1 && !services.IsHeroFlying();
-    case 2:
-      return system.EscapeAllowed && services.EscapeMap() > 0 && !services.IsHeroFlying();
-    case 3:
-      return skill->UsableOnField != 0;
-    default:
-      break;
-  }
+  if (const std::optional<bool> usable = FieldKindSkillUsable(*skill)) return *usable;
   if (skill->Scope <= 1) return false;
   const bool byClass = DataBase().System.EquipByClass != 0;
   bool someoneMayUse = false;
