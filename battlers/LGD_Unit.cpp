@@ -103,6 +103,12 @@ void TLcfgUnitItem::ForHeldStates(const std::function<void(const TLcfStatusItem&
     if (StateTurns[i] > 0) visit(DataBase().Status.ByID(static_cast<int32_t>(i + 1)));
 }
 
+bool TLcfgUnitItem::AnyHeldState(const std::function<bool(const TLcfStatusItem&)>& test) const {
+  bool any = false;
+  ForHeldStates([&](const TLcfStatusItem& s) { any = any || test(s); });
+  return any;
+}
+
 // --- Parameters ---------------------------------------------------------------
 
 int32_t TLcfgUnitItem::Attack() const {
@@ -298,39 +304,27 @@ int32_t TLcfgUnitItem::StateHitRate() const {
 }
 
 bool TLcfgUnitItem::AvoidsAttacks() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { any = any || s.AvoidsAttacks; });
-  return any;
+  return AnyHeldState([](const TLcfStatusItem& s) { return s.AvoidsAttacks != 0; });
 }
 
 bool TLcfgUnitItem::ReflectsSkills() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { any = any || s.ReflectsSkills; });
-  return any;
+  return AnyHeldState([](const TLcfStatusItem& s) { return s.ReflectsSkills != 0; });
 }
 
 bool TLcfgUnitItem::LocksEquipment() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { any = any || s.LocksEquipment; });
-  return any;
+  return AnyHeldState([](const TLcfStatusItem& s) { return s.LocksEquipment != 0; });
 }
 
 bool TLcfgUnitItem::CanAct() const {
-  bool restricted = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { restricted = restricted || s.Restriction == 1; });
-  return !restricted;
+  return !AnyHeldState([](const TLcfStatusItem& s) { return s.Restriction == 1; });
 }
 
 bool TLcfgUnitItem::AttacksEnemiesAtRandom() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { any = any || s.Restriction == 2; });
-  return any;
+  return AnyHeldState([](const TLcfStatusItem& s) { return s.Restriction == 2; });
 }
 
 bool TLcfgUnitItem::AttacksAlliesAtRandom() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { any = any || s.Restriction == 3; });
-  return any;
+  return AnyHeldState([](const TLcfStatusItem& s) { return s.Restriction == 3; });
 }
 
 bool TLcfgUnitItem::ActsFreely() const {
@@ -338,11 +332,8 @@ bool TLcfgUnitItem::ActsFreely() const {
 }
 
 bool TLcfgUnitItem::IsDown() const {
-  bool any = false;
-  ForHeldStates([&](const TLcfStatusItem& s) {
-    any = any || (s.Restriction == 1 && s.AutoReleaseChance == 0);
-  });
-  return any;
+  return AnyHeldState(
+      [](const TLcfStatusItem& s) { return s.Restriction == 1 && s.AutoReleaseChance == 0; });
 }
 
 bool TLcfgUnitItem::TurnCountMatches(int32_t a, int32_t b) const {
@@ -486,9 +477,7 @@ bool TLcfgUnitItem::SkillWouldAffect(int32_t skillId) const {
   if (skill->AffectsHp || skill->AffectsSp || skill->AffectsAttack || skill->AffectsDefense ||
       skill->AffectsSpirit || skill->AffectsAgility)
     return true;
-  bool holds = false;
-  ForHeldStates([&](const TLcfStatusItem& s) { holds = holds || skill->HasState(s.ID); });
-  if (holds) return true;
+  if (AnyHeldState([&](const TLcfStatusItem& s) { return skill->HasState(s.ID); })) return true;
   if (skill->AffectsResistance) {
     for (int32_t a = 1; a <= skill->AttributeSetSize; ++a)
       if (skill->HasAttribute(a)) return true;

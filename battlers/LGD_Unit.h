@@ -222,6 +222,8 @@ class TLcfgUnitItem : public TCatalogItem {
                      const std::function<bool(int32_t)>& carries) const;
   // Visits the record of every held state, IDs ascending.
   void ForHeldStates(const std::function<void(const TLcfStatusItem&)>& visit) const;
+  // Whether the record of any held state passes the test.
+  bool AnyHeldState(const std::function<bool(const TLcfStatusItem&)>& test) const;
 
  private:
   void RenderPopup();
