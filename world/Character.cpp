@@ -75,6 +75,14 @@ enum : int32_t {
   kLessTransparent = 41,
 };
 
+// The facing after a diagonal step of these two parts: one that points
+// against a part turns toward it, any other stays.
+uint8_t FacingOnDiagonal(uint8_t facing, int vertical, int horizontal) {
+  if (facing == TurnAround(vertical)) return static_cast<uint8_t>(vertical);
+  if (facing == TurnAround(horizontal)) return static_cast<uint8_t>(horizontal);
+  return facing;
+}
+
 }  // namespace
 
 int32_t TLcfgCharacter::WalkAdvance(int32_t speed) {
@@ -360,28 +368,16 @@ void TLcfgCharacter::UpdateFacing() {
       Facing = Direction;
       break;
     case dir::kUpRight:
-      if (Facing == dir::kDown)
-        Facing = dir::kUp;
-      else if (Facing == dir::kLeft)
-        Facing = dir::kRight;
+      Facing = FacingOnDiagonal(Facing, dir::kUp, dir::kRight);
       break;
     case dir::kDownRight:
-      if (Facing == dir::kUp)
-        Facing = dir::kDown;
-      else if (Facing == dir::kLeft)
-        Facing = dir::kRight;
+      Facing = FacingOnDiagonal(Facing, dir::kDown, dir::kRight);
       break;
     case dir::kDownLeft:
-      if (Facing == dir::kUp)
-        Facing = dir::kDown;
-      else if (Facing == dir::kRight)
-        Facing = dir::kLeft;
+      Facing = FacingOnDiagonal(Facing, dir::kDown, dir::kLeft);
       break;
     case dir::kUpLeft:
-      if (Facing == dir::kRight)
-        Facing = dir::kLeft;
-      else if (Facing == dir::kDown)
-        Facing = dir::kUp;
+      Facing = FacingOnDiagonal(Facing, dir::kUp, dir::kLeft);
       break;
     default:
       break;
