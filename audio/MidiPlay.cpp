@@ -196,30 +196,23 @@ void TMidiPlayer::ApplyBalance() {
 
 void TMidiPlayer::FadeIn(int32_t ms) {
   std::lock_guard lock(mutex_);
-  fadingIn_ = true;
-  fadingOut_ = false;
-  fadeTime_ = ms;
+  // A fade in always starts from silence.
   fadeLevel_ = 0;
-  fadeStartLevel_ = 0;
-  fadeStartTime_ = static_cast<int64_t>(Now());
-  if (ms == 0) {
-    fadingIn_ = false;
-    fadeLevel_ = 100;
-  }
-  if (volumeApplied_) ApplyVolume();
+  StartFadeLocked(ms, true);
 }
 
 void TMidiPlayer::FadeOut(int32_t ms) {
   std::lock_guard lock(mutex_);
-  fadingIn_ = false;
-  fadingOut_ = true;
+  StartFadeLocked(ms, false);
+}
+
+void TMidiPlayer::StartFadeLocked(int32_t ms, bool in) {
+  fadingIn_ = in && ms != 0;
+  fadingOut_ = !in && ms != 0;
   fadeTime_ = ms;
   fadeStartLevel_ = fadeLevel_;
   fadeStartTime_ = static_cast<int64_t>(Now());
-  if (ms == 0) {
-    fadingOut_ = false;
-    fadeLevel_ = 0;
-  }
+  if (ms == 0) fadeLevel_ = in ? 100 : 0;
   if (volumeApplied_) ApplyVolume();
 }
 

@@ -56,6 +56,9 @@ class TMidiPlayer {
  private:
   uint64_t Now() const { return clock_.NowMs(); }
   void StopLocked();
+  // From the current level toward full (in) or silence (out) over ms, at
+  // once when ms is 0. The caller holds mutex_.
+  void StartFadeLocked(int32_t ms, bool in);
   void SendControllerAll(uint8_t controller, uint8_t value);
   void SendSysExLocked(uint16_t index);
   void ApplyVolume();

@@ -93,26 +93,21 @@ void TWaveBuffer::SetTempo(int copy, int32_t value) {
 }
 
 void TWaveBuffer::FadeIn(int32_t ms) {
-  if (copies_[0].FadingIn) return;
-  const int64_t now = Now();
-  for (TCopy& c : copies_) {
-    c.FadingIn = ms != 0;
-    c.FadingOut = false;
-    c.FadeTime = ms;
-    c.FadeLevel = ms != 0 ? 0 : 100;
-    c.FadeStart = now;
-  }
-  Update();
+  if (!copies_[0].FadingIn) StartFade(ms, true);
 }
 
 void TWaveBuffer::FadeOut(int32_t ms) {
-  if (copies_[0].FadingOut) return;
+  if (!copies_[0].FadingOut) StartFade(ms, false);
+}
+
+void TWaveBuffer::StartFade(int32_t ms, bool in) {
+  const int32_t from = in ? 0 : 100;
   const int64_t now = Now();
   for (TCopy& c : copies_) {
-    c.FadingOut = ms != 0;
-    c.FadingIn = false;
+    c.FadingIn = in && ms != 0;
+    c.FadingOut = !in && ms != 0;
     c.FadeTime = ms;
-    c.FadeLevel = ms != 0 ? 100 : 0;
+    c.FadeLevel = ms != 0 ? from : 100 - from;
     c.FadeStart = now;
   }
   Update();

@@ -68,6 +68,9 @@ class TWaveBuffer {
   template <typename F>
   void ForCopies(int copy, F&& f);
   void UpdateCopy(TCopy& copy);
+  // Every copy from silence toward full (in) or from full toward silence
+  // (out) over ms, at once when ms is 0.
+  void StartFade(int32_t ms, bool in);
   int64_t Now() const { return static_cast<int64_t>(clock_.NowMs()); }
 
   TAudioMixer& mixer_;
