@@ -77,14 +77,7 @@ TKireloSheet& TKireloSheet::operator=(const TKireloSheet& other) {
   pixels_ = other.pixels_;
   width_ = other.width_;
   height_ = other.height_;
-  brightness_ = other.brightness_;
-  Palette = other.Palette;
-  ColorTable = other.ColorTable;
-  Transparent = other.Transparent;
-  Opacity = other.Opacity;
-  AutoSize = other.AutoSize;
-  OwnTone.CopyValues(other.OwnTone);
-  ScreenTone.CopyValues(other.ScreenTone);
+  CopySettings(other);
   return *this;
 }
 
@@ -98,6 +91,11 @@ TKireloSheet& TKireloSheet::operator=(TKireloSheet&& other) noexcept {
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   other.pixels_.clear();
+  CopySettings(other);
+  return *this;
+}
+
+void TKireloSheet::CopySettings(const TKireloSheet& other) {
   brightness_ = other.brightness_;
   Palette = other.Palette;
   ColorTable = other.ColorTable;
@@ -106,7 +104,6 @@ TKireloSheet& TKireloSheet::operator=(TKireloSheet&& other) noexcept {
   AutoSize = other.AutoSize;
   OwnTone.CopyValues(other.OwnTone);
   ScreenTone.CopyValues(other.ScreenTone);
-  return *this;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,6 +133,10 @@ class TKireloSheet {
   void Draw(int x, int y, const TKireloSheet& source, const TRect& sourceRect);
 
  private:
+  // Everything but the pixels and the size: brightness, palette, colour
+  // table, drawing flags and the two tones' values.
+  void CopySettings(const TKireloSheet& other);
+
   std::vector<uint8_t> pixels_;
   int width_ = 0;
   int height_ = 0;
