@@ -568,32 +568,7 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
   }
   if (code >= kFaceUp && code <= kFaceAwayFromHero) {
     Direction = Facing;
-    switch (code) {
-      case kTurnRight:
-        TurnRight90();
-        break;
-      case kTurnLeft:
-        TurnLeft90();
-        break;
-      case kTurn180:
-        Turn180();
-        break;
-      case kTurnRandom:
-        TurnRandom();
-        break;
-      case kFaceRandom:
-        FaceRandom();
-        break;
-      case kFaceHero:
-        FaceHero();
-        break;
-      case kFaceAwayFromHero:
-        FaceAwayFromHero();
-        break;
-      default:
-        Direction = static_cast<uint8_t>(code - kFaceUp);
-        break;
-    }
+    TurnByCommand(code);
     Facing = Direction;
     ++index;
     StopLimit = StopLimitFor(Frequency) / 2;
@@ -672,6 +647,35 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
   ++index;
 }
 
+void TLcfgCharacter::TurnByCommand(int32_t code) {
+  switch (code) {
+    case kTurnRight:
+      TurnRight90();
+      break;
+    case kTurnLeft:
+      TurnLeft90();
+      break;
+    case kTurn180:
+      Turn180();
+      break;
+    case kTurnRandom:
+      TurnRandom();
+      break;
+    case kFaceRandom:
+      FaceRandom();
+      break;
+    case kFaceHero:
+      FaceHero();
+      break;
+    case kFaceAwayFromHero:
+      FaceAwayFromHero();
+      break;
+    default:
+      Direction = static_cast<uint8_t>(code - kFaceUp);
+      break;
+  }
+}
+
 void TLcfgCharacter::ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& index) {
   const int32_t size = static_cast<int32_t>(route.Items.size());
   const int32_t begin = index;
@@ -685,33 +689,16 @@ void TLcfgCharacter::ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& ind
         FaceRandom();
         break;
       case kMoveTowardHero:
-      case kFaceHero:
         FaceHero();
         break;
       case kMoveAwayFromHero:
-      case kFaceAwayFromHero:
         FaceAwayFromHero();
-        break;
-      case kTurnRight:
-        TurnRight90();
-        break;
-      case kTurnLeft:
-        TurnLeft90();
-        break;
-      case kTurn180:
-        Turn180();
-        break;
-      case kTurnRandom:
-        TurnRandom();
-        break;
-      case kFaceRandom:
-        FaceRandom();
         break;
       default:
         if (code <= kMoveUpLeft)
           Direction = static_cast<uint8_t>(code);
-        else if (code >= kFaceUp && code <= kFaceLeft)
-          Direction = static_cast<uint8_t>(code - kFaceUp);
+        else if (code >= kFaceUp && code <= kFaceAwayFromHero)
+          TurnByCommand(code);
         break;
     }
     if (code <= kMoveForward) {

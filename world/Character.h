@@ -148,6 +148,9 @@ class TLcfgCharacter : public TCatalogItem, public IScreenAnimationTarget {
   void ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& index);
   // Begin jump at index: collects the target up to its end jump.
   void ExecuteJumpCommand(const TLcfMoveRoute& route, int32_t& index);
+  // Sets Direction for a face or turn route command (face up to face away
+  // from the hero).
+  void TurnByCommand(int32_t code);
   // Draws the character raised by lift pixels, again beside itself on small
   // looping maps.
   void DrawCopies(TKireloBoard& board, int lift);
