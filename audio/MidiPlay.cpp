@@ -62,15 +62,19 @@ void TMidiPlayer::SendControllerAll(uint8_t controller, uint8_t value) {
   for (int c = 0; c < 16; ++c) output_.SendShort(Controller(c, controller, value));
 }
 
+void TMidiPlayer::DropSong() {
+  std::lock_guard lock(mutex_);
+  StopLocked();
+  song_ = TMidiSong{};
+  fileName_.clear();
+}
+
 void TMidiPlayer::Open(const std::string& fileName) {
   std::vector<uint8_t> bytes;
   try {
     bytes = ReadAudioFile(fileName);
   } catch (...) {
-    std::lock_guard lock(mutex_);
-    StopLocked();
-    song_ = TMidiSong{};
-    fileName_.clear();
+    DropSong();
     throw;
   }
   OpenBytes(bytes, fileName);
@@ -82,10 +86,7 @@ void TMidiPlayer::OpenBytes(std::span<const uint8_t> bytes, const std::string& f
   try {
     song = ParseMidiFile(bytes);
   } catch (...) {
-    std::lock_guard lock(mutex_);
-    StopLocked();
-    song_ = TMidiSong{};
-    fileName_.clear();
+    DropSong();
     throw;
   }
   TMidiSong old;

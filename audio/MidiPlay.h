@@ -56,6 +56,8 @@ class TMidiPlayer {
  private:
   uint64_t Now() const { return clock_.NowMs(); }
   void StopLocked();
+  // Stops and forgets the song (an open that failed leaves none).
+  void DropSong();
   // From the current level toward full (in) or silence (out) over ms, at
   // once when ms is 0. The caller holds mutex_.
   void StartFadeLocked(int32_t ms, bool in);
