@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/fixture/ScopedEnv.h"
 
 namespace quorin::platform {
 namespace {
@@ -167,29 +168,7 @@ TEST(SettingsStoreTest, MemoryStoreAndProgramWideSwap) {
   SetSettingsStore(std::move(previous));
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using ScopedEnv = fixture::TScopedEnv;
 
 TEST(SettingsStoreTest, UserSettingsPathFollowsXdgConfigHome) {
   ScopedEnv home("HOME", "/home/player");

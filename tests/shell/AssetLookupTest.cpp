@@ -10,6 +10,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/ProgramGlobals.h"
+#include "tools/fixture/ScopedEnv.h"
 
 namespace quorin {
 namespace {
@@ -259,29 +260,7 @@ TEST_F(AssetLookupTest, FolderHelpers) {
   EXPECT_EQ(ExeFolder(), Game());
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using ScopedEnv = fixture::TScopedEnv;
 
 TEST_F(AssetLookupTest, TempAndDocumentsFolders) {
   {
