@@ -35,6 +35,7 @@
 #include "tests/shell/FrameHarness.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoChipSet.h"
+#include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoPictures.h"
 #include "tools/demo/DemoShaping.h"
 #include "tools/fixture/GameBuilder.h"
@@ -48,26 +49,10 @@ namespace {
 constexpr int kSize = 50;
 constexpr int kEventCount = 80;
 constexpr int kStartX = 25, kStartY = 25;
-constexpr int kWaterA = 0, kWaterB = 1000, kDeepWater = 2000;
-
-int Auto(int n) {
-  return 4000 + 50 * n;
-}
-int Lower(int k) {
-  return 5000 + k;
-}
-int Upper(int k) {
-  return 10000 + k;
-}
+using demo::Auto, demo::Lower, demo::Upper, demo::kWaterA, demo::kWaterB, demo::kDeepWater;
 
 void WriteImage(const std::string& path, const demo::TIndexedImage& image) {
-  TKireloBitmap bitmap;
-  bitmap.Allocate(image.Width(), image.Height(), 8);
-  bitmap.Pixels = image.Pixels();
-  const auto& colours = image.Palette().Colours();
-  for (size_t i = 0; i < colours.size(); ++i)
-    bitmap.Palette[i] = {colours[i].R, colours[i].G, colours[i].B, 0};
-  WriteFileBytes(path, WritePng(bitmap));
+  WriteFileBytes(path, demo::EncodePng(image));
 }
 
 // Water, autotiles and animated tiles block or not by their block; plain

@@ -4,6 +4,19 @@
 
 namespace quorin::demo {
 
+// Map cell values: the three water blocks, autotile n, lower tile k, upper
+// tile k.
+inline constexpr int kWaterA = 0, kWaterB = 1000, kDeepWater = 2000;
+constexpr int Auto(int n) {
+  return 4000 + 50 * n;
+}
+constexpr int Lower(int k) {
+  return 5000 + k;
+}
+constexpr int Upper(int k) {
+  return 10000 + k;
+}
+
 // Lower-layer tiles (map cell value 5000 + k).
 enum ELowerTile : int {
   kGrass = 0,

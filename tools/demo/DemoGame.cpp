@@ -29,13 +29,7 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 void WriteImage(const fs::path& path, const TIndexedImage& image) {
-  TKireloBitmap bitmap;
-  bitmap.Allocate(image.Width(), image.Height(), 8);
-  bitmap.Pixels = image.Pixels();
-  const auto& colours = image.Palette().Colours();
-  for (size_t i = 0; i < colours.size(); ++i)
-    bitmap.Palette[i] = {colours[i].R, colours[i].G, colours[i].B, 0};
-  WriteFile(path, WritePng(bitmap));
+  WriteFile(path, EncodePng(image));
 }
 
 void SetMusic(TLcfMusic& music, const char* name) {
@@ -257,6 +251,16 @@ void WriteAssets(const fs::path& dir) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> EncodePng(const TIndexedImage& image) {
+  TKireloBitmap bitmap;
+  bitmap.Allocate(image.Width(), image.Height(), 8);
+  bitmap.Pixels = image.Pixels();
+  const auto& colours = image.Palette().Colours();
+  for (size_t i = 0; i < colours.size(); ++i)
+    bitmap.Palette[i] = {colours[i].R, colours[i].G, colours[i].B, 0};
+  return WritePng(bitmap);
+}
 
 void WriteDemoGame(const std::string& folder) {
   fs::create_directories(folder);

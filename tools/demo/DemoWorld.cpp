@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
 
-constexpr int kWaterA = 0, kWaterB = 1000, kDeepWater = 2000;
-int Auto(int n) {
-  return 4000 + 50 * n;
-}
-int Lower(int k) {
-  return 5000 + k;
-}
-int Upper(int k) {
-  return 10000 + k;
-}
-
 // The island: inside where the value is positive.
 double Island(int x, int y) {
   double dx = (x - 33.0) / 27.0, dy = (y - 23.0) / 19.5;
