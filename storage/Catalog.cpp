@@ -66,24 +66,6 @@ void StoreInt(void* p, EStorage storage, uint32_t v) {
   }
 }
 
-int32_t LoadInt(const void* p, EStorage storage) {
-  switch (storage) {
-    case EStorage::I8:
-      return *static_cast<const int8_t*>(p);
-    case EStorage::U8:
-      return *static_cast<const uint8_t*>(p);
-    case EStorage::I16:
-      return *static_cast<const int16_t*>(p);
-    case EStorage::U16:
-      return *static_cast<const uint16_t*>(p);
-    case EStorage::I32:
-      return *static_cast<const int32_t*>(p);
-    case EStorage::U32:
-      return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
-  }
-  return 0;
-}
-
 size_t ElementSize(EStorage storage) {
   switch (storage) {
     case EStorage::I8:
@@ -103,6 +85,24 @@ void WriteChunkHeader(TWriter& w, int32_t chunk, uint64_t length) {
 }
 
 }  // namespace
+
+int32_t LoadStoredInt(const void* p, EStorage storage) {
+  switch (storage) {
+    case EStorage::I8:
+      return *static_cast<const int8_t*>(p);
+    case EStorage::U8:
+      return *static_cast<const uint8_t*>(p);
+    case EStorage::I16:
+      return *static_cast<const int16_t*>(p);
+    case EStorage::U16:
+      return *static_cast<const uint16_t*>(p);
+    case EStorage::I32:
+      return *static_cast<const int32_t*>(p);
+    case EStorage::U32:
+      return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
+  }
+  return 0;
+}
 
 // ---- TFieldTable ----------------------------------------------------------
 
@@ -391,7 +391,7 @@ void TCatalogBaseItem::WriteChunks(TWriter& writer) {
 void TCatalogBaseItem::WriteRow(const TCatalogVarData& row, TWriter& writer) {
   switch (row.Kind) {
     case EVarKind::Integer: {
-      const int32_t value = LoadInt(row.Pointer, row.Storage);
+      const int32_t value = LoadStoredInt(row.Pointer, row.Storage);
       if (value == row.IntDefault) return;
       writer.WriteVarInt(static_cast<uint32_t>(row.Chunk));
       writer.WriteVarInt(value, true);

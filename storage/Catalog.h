@@ -85,6 +85,10 @@ enum class EEmpty : uint8_t { Omit, Write };
 // How an integer member or fixed element is stored in memory.
 enum class EStorage : uint8_t { I8, U8, I16, U16, I32, U32 };
 
+// The integer member a row points at, read by its storage kind (tools that
+// print records use it too).
+int32_t LoadStoredInt(const void* member, EStorage storage);
+
 // One row of a chunk table: what the chunk is and where its value lives.
 struct TCatalogVarData {
   int32_t Chunk = 0;

@@ -38,24 +38,6 @@ std::string HexBytes(std::span<const uint8_t> bytes) {
 
 namespace {
 
-int32_t LoadInt(const void* p, EStorage storage) {
-  switch (storage) {
-    case EStorage::I8:
-      return *static_cast<const int8_t*>(p);
-    case EStorage::U8:
-      return *static_cast<const uint8_t*>(p);
-    case EStorage::I16:
-      return *static_cast<const int16_t*>(p);
-    case EStorage::U16:
-      return *static_cast<const uint16_t*>(p);
-    case EStorage::I32:
-      return *static_cast<const int32_t*>(p);
-    case EStorage::U32:
-      return static_cast<int32_t>(*static_cast<const uint32_t*>(p));
-  }
-  return 0;
-}
-
 // The data of each top-level chunk of an encoded record.
 std::map<int32_t, TBytes> SplitChunks(std::span<const uint8_t> bytes) {
   std::map<int32_t, TBytes> chunks;
@@ -99,7 +81,7 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
   std::ostream& out = Line(depth) << name << '[' << row.Chunk << ']';
   switch (row.Kind) {
     case EVarKind::Integer:
-      out << " = " << LoadInt(row.Pointer, row.Storage) << '\n';
+      out << " = " << LoadStoredInt(row.Pointer, row.Storage) << '\n';
       return;
     case EVarKind::Boolean:
       out << " = " << static_cast<int>(*static_cast<const uint8_t*>(row.Pointer)) << '\n';
