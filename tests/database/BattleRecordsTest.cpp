@@ -13,18 +13,12 @@
 #include "database/Terrain.h"
 #include "database/TileSets.h"
 #include "database/Troops.h"
+#include "tests/database/RoundTrip.h"
 
 namespace quorin {
 namespace {
 
-template <class List>
-std::unique_ptr<List> RoundTrip(List& list) {
-  const TBytes first = list.Encode();
-  auto copy = std::make_unique<List>();
-  copy->Decode(first);
-  EXPECT_EQ(copy->Encode(), first);
-  return copy;
-}
+using testing::RoundTrip;
 
 // ---- monsters --------------------------------------------------------------
 
