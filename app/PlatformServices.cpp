@@ -4,16 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Errors.h"
+#include "base/SettingsStore.h"
 #include "platform/DisplayText.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/ScriptedInput.h"
-#include "platform/SettingsStore.h"
 #include "platform/SteadyClock.h"
 #include "platform/native/NativeAudio.h"
 #include "platform/native/SdlDisplay.h"
 #include "platform/native/SdlEventSource.h"
 #include "platform/native/SdlJoystick.h"
-#include "shell/Errors.h"
 
 namespace quorin {
 
@@ -58,7 +58,7 @@ std::unique_ptr<TPlatformServices> MakeNativeServices(const TCommandLine& line) 
   services->Joystick = std::move(joystick);
   // The soundfont is a setting of the per-user settings file.
   platform::TNativeAudioSettings audio =
-      platform::TNativeAudioSettings::FromSettings(platform::SettingsStore());
+      platform::TNativeAudioSettings::FromSettings(SettingsStore());
   audio.NoAudio = line.NoAudio;
   services->Audio = platform::NativeAudioSystem(audio);
   auto* events = static_cast<platform::TSdlEventSource*>(services->Events.get());

@@ -2,7 +2,7 @@
 // joins here when it is built; until then its number has no scene and the
 // frame loop shows the board as it stands (black) while that number is
 // current.
-#include "app/FormLcfGameMain.h"
+#include "app/MainWindow.h"
 #include "scenes/FieldScene.h"
 #include "scenes/GameOverScene.h"
 #include "scenes/TitleScene.h"

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloPng.h"
-#include "shell/Errors.h"
+#include "base/Errors.h"
+#include "graphics/Board.h"
+#include "graphics/images/Png.h"
 
 namespace quorin {
 

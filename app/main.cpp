@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/FormLcfGameMain.h"
+#include "app/MainWindow.h"
 #include "app/PlatformServices.h"
 #include "app/Screenshots.h"
-#include "graphics/GR_CodePage.h"
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
+#include "base/SettingsStore.h"
+#include "graphics/CodePage.h"
 #include "platform/HeadlessDisplay.h"
-#include "platform/SettingsStore.h"
-#include "shell/AssetLookup.h"
 #include "shell/CommandLine.h"
-#include "shell/ProgramGlobals.h"
 #include "shell/StartUp.h"
 
 #ifndef QUORIN_VERSION
@@ -38,8 +38,7 @@ int RunGame(const TCommandLine& line) {
 
   // The per-user settings file stands in for the registry (headless runs
   // too, so they find the same runtime package as the window).
-  platform::SetSettingsStore(
-      std::make_unique<platform::TIniSettingsStore>(platform::UserSettingsPath()));
+  SetSettingsStore(std::make_unique<TIniSettingsStore>(UserSettingsPath()));
   if (!FullPackageFlag() && RuntimePackageFolder().empty()) {
     ShowStartUpError(line.Headless, kProductTitle, "RunTime Package not found. Install Pakvel.exe");
     return kExitFailure;

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/FileSystem.h"
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
+#include "base/FileSystem.h"
 
 namespace quorin {
 
@@ -12,7 +12,7 @@ std::vector<uint8_t> ReadAudioFile(const std::string& path) {
 }
 
 std::string FileSignature(const std::string& path) {
-  const auto head = platform::FileSystem().ReadFileStart(path, 4);
+  const auto head = FileSystem().ReadFileStart(path, 4);
   if (!head || head->size() < 4) return {};
   return std::string(head->begin(), head->end());
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/ProgramGlobals.h"
+#include "base/ProgramGlobals.h"
 
 namespace quorin {
 

@@ -21,7 +21,7 @@
 #include "database/Skills.h"
 #include "database/States.h"
 #include "database/SwitchVariable.h"
-#include "database/System.h"
+#include "database/SystemRecord.h"
 #include "database/Terrain.h"
 #include "database/TileSets.h"
 #include "database/Troops.h"

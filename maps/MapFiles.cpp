@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
 
 namespace quorin {
 

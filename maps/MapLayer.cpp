@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin {
 

@@ -1,7 +1,7 @@
 #include "maps/MapTree.h"
 
+#include "base/AssetLookup.h"
 #include "maps/MapFiles.h"
-#include "shell/AssetLookup.h"
 #include "storage/FileData.h"
 
 namespace quorin {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/FontSource.h"
 
-#include "platform/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 namespace quorin::platform {
 

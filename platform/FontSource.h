@@ -8,9 +8,11 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorin::platform {
-
+namespace quorin {
 class ISettingsStore;
+}
+
+namespace quorin::platform {
 
 // How game text bytes are read.
 enum class ECodePage : uint8_t {

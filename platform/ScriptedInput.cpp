@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin::platform {
 

@@ -12,15 +12,15 @@
 #include <cstdint>
 #include <string>
 
-#include "battlers/LGD_Player.h"
-#include "effects/LGD_Picture.h"
-#include "effects/LGD_Screen.h"
+#include "battlers/Actor.h"
+#include "effects/Pictures.h"
+#include "effects/ScreenEffects.h"
 #include "storage/Catalog.h"
 #include "world/Event.h"
 #include "world/Hero.h"
 #include "world/MapState.h"
 #include "world/PartyInfo.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/Teleport.h"
 #include "world/Vehicle.h"
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/FileSystem.h"
+#include "base/AssetLookup.h"
+#include "base/Errors.h"
+#include "base/FileSystem.h"
+#include "base/ProgramGlobals.h"
 #include "save/SaveData.h"
-#include "shell/AssetLookup.h"
-#include "shell/Errors.h"
-#include "shell/ProgramGlobals.h"
 #include "storage/Stream.h"
 
 namespace quorin {
@@ -25,7 +25,7 @@ std::string SaveFolder() {
   const std::string folder =
       g.ExeReadOnly ? WithBackslash(WithBackslash(DocumentsFolder()) + g.GameFolderName)
                     : WithBackslash(g.ProgramFolder);
-  platform::FileSystem().MakeFolders(folder);
+  FileSystem().MakeFolders(folder);
   return folder;
 }
 
@@ -62,7 +62,7 @@ bool LoadSlotHeader(int slot, TLcfgSaveHeader& header) {
   header.Clear();
   try {
     const std::string path = SlotPath(slot);
-    const auto bytes = platform::FileSystem().ReadFile(path);
+    const auto bytes = FileSystem().ReadFile(path);
     if (!bytes) return false;
     if (ReadHeaderSection(*bytes, path, header)) return true;
   } catch (const std::exception&) {

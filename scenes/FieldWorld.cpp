@@ -1,10 +1,10 @@
 #include "scenes/FieldWorld.h"
 
+#include "base/Errors.h"
 #include "maps/MapTree.h"
 #include "scenes/FieldScene.h"
-#include "shell/Errors.h"
 #include "world/GameServices.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

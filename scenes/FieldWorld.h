@@ -6,8 +6,8 @@
 // Link() publishes them (and the field scene's seams) through the
 // program-wide world links and services; StartNewGame() puts the party on
 // its start position.
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 #include "save/SaveData.h"
 
 namespace quorin {

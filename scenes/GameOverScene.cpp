@@ -1,7 +1,7 @@
 #include "scenes/GameOverScene.h"
 
+#include "base/AssetLookup.h"
 #include "database/DataBase.h"
-#include "shell/AssetLookup.h"
 
 namespace quorin {
 

@@ -3,7 +3,7 @@
 // the game restarts at the title.
 #include <functional>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 #include "shell/Scene.h"
 
 namespace quorin {

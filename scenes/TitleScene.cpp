@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
+#include "graphics/SystemGraphic.h"
 #include "save/SaveHeader.h"
 #include "scenes/FieldSeams.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
 #include "world/GameServices.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

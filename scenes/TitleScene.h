@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 #include "shell/Scene.h"
 #include "windows/GameWindows.h"
 

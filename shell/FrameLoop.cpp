@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/ProgramGlobals.h"
+#include "base/ProgramGlobals.h"
 
 namespace quorin {
 

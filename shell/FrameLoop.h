@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/KireloDraw.h"
+#include "graphics/FrameDisplay.h"
 #include "shell/Scene.h"
 
 namespace quorin {

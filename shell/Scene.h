@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloDraw.h"
+#include "graphics/Board.h"
+#include "graphics/FrameDisplay.h"
 #include "input/MultiInput.h"
 
 namespace quorin {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/AssetLookup.h"
-#include "shell/Random.h"
+#include "base/AssetLookup.h"
+#include "base/Random.h"
 #include "shell/Scene.h"
 
 namespace quorin {

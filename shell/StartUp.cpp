@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/ProgramGlobals.h"
+#include "base/ProgramGlobals.h"
 
 namespace quorin {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
 #include "storage/Stream.h"
 
 namespace quorin {

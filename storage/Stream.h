@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/SystemGraphic.h"
 #include "input/MultiInput.h"
 
 namespace quorin {

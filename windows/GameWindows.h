@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 
 namespace quorin {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "battlers/LGD_Player.h"
+#include "battlers/Actor.h"
 #include "database/DataBase.h"
 #include "save/SaveData.h"
 

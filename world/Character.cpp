@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Random.h"
 #include "database/DataBase.h"
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
-#include "graphics/KireloBoard.h"
-#include "shell/Random.h"
+#include "graphics/Board.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 #include "world/GameServices.h"
 #include "world/Hero.h"
 #include "world/MapState.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "database/MoveRoute.h"
-#include "effects/LGD_Screen.h"
+#include "effects/ScreenEffects.h"
 #include "storage/Catalog.h"
 #include "world/Directions.h"
 

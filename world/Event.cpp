@@ -1,13 +1,13 @@
 #include "world/Event.h"
 
+#include "base/Random.h"
 #include "database/CommonEvent.h"
 #include "database/DataBase.h"
 #include "database/EventPage.h"
 #include "maps/Map.h"
-#include "shell/Random.h"
 #include "world/Hero.h"
 #include "world/PartyInfo.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

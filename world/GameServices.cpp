@@ -1,6 +1,6 @@
 #include "world/GameServices.h"
 
-#include "audio/AudioSonvira.h"
+#include "audio/AudioFacade.h"
 
 namespace quorin {
 

@@ -4,16 +4,16 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
 #include "database/DataBase.h"
-#include "effects/LGD_Screen.h"
+#include "effects/ScreenEffects.h"
 #include "input/MultiInput.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
 #include "world/MapState.h"
 #include "world/PartyInfo.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/Vehicle.h"
 #include "world/WorldLinks.h"
 

@@ -5,19 +5,19 @@
 #include <numeric>
 #include <string>
 
+#include "base/AssetLookup.h"
 #include "database/DataBase.h"
-#include "effects/LGD_Picture.h"
-#include "effects/LGD_Screen.h"
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
-#include "graphics/KireloBoard.h"
+#include "effects/Pictures.h"
+#include "effects/ScreenEffects.h"
+#include "graphics/Board.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
-#include "shell/AssetLookup.h"
 #include "world/Character.h"
 #include "world/Directions.h"
 #include "world/Hero.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/Vehicle.h"
 #include "world/WorldLinks.h"
 

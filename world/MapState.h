@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 #include "storage/Catalog.h"
 
 namespace quorin {

@@ -2,7 +2,7 @@
 
 #include "save/SaveData.h"
 #include "world/GameServices.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 
 namespace quorin {
 

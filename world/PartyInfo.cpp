@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "battlers/LGD_Player.h"
+#include "base/AssetLookup.h"
+#include "battlers/Actor.h"
 #include "database/DataBase.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
 #include "save/SaveData.h"
-#include "shell/AssetLookup.h"
 #include "storage/ByteSet.h"
 #include "world/GameServices.h"
 #include "world/MenuSkills.h"

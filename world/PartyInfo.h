@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 #include "storage/Catalog.h"
 
 namespace quorin {

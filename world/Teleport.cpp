@@ -3,7 +3,7 @@
 #include "maps/MapTree.h"
 #include "world/Character.h"
 #include "world/GameServices.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

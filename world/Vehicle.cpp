@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
+#include "graphics/SystemGraphic.h"
 #include "maps/MapTree.h"
 #include "world/Hero.h"
 #include "world/MapState.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
 namespace quorin {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "audio/AudioSonvira.h"
+#include "audio/AudioFacade.h"
 #include "audio/MP3Player.h"
 #include "audio/Mixer.h"
 #include "platform/native/FfmpegDecoder.h"

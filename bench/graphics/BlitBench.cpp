@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloSheet.h"
+#include "graphics/Board.h"
+#include "graphics/Sheet.h"
 
 namespace quorin {
 namespace {

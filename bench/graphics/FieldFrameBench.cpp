@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 
 namespace quorin {
 namespace {

@@ -19,18 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/FileSystem.h"
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
 #include "database/DataBase.h"
-#include "effects/LGD_Picture.h"
-#include "effects/LGD_Screen.h"
-#include "graphics/KireloPng.h"
+#include "effects/Pictures.h"
+#include "effects/ScreenEffects.h"
+#include "graphics/images/Png.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
-#include "platform/FileSystem.h"
 #include "save/SaveData.h"
 #include "scenes/FieldScene.h"
 #include "scenes/FieldWorld.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
 #include "storage/FileData.h"
 #include "tests/shell/FrameHarness.h"
 #include "tools/demo/DemoCharacters.h"
@@ -176,7 +176,7 @@ const fixture::TTempDir& GameFolder() {
     game.StartAt(1, kStartX, kStartY);
     game.WriteTo(dir.Path());
     for (const char* folder : {"ChipSet", "CharSet", "Picture"})
-      platform::FileSystem().MakeFolders(dir.File(folder));
+      FileSystem().MakeFolders(dir.File(folder));
     WriteImage(dir.File("ChipSet/World.png"), demo::MakeChipSet());
     WriteImage(dir.File("CharSet/Heroes.png"), demo::MakeHeroSheet());
     WriteImage(dir.File("CharSet/Folk.png"), demo::MakeFolkSheet());

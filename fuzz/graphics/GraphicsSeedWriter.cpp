@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/KireloPng.h"
-#include "graphics/KireloXyz.h"
+#include "graphics/images/Png.h"
+#include "graphics/images/Xyz.h"
 
 namespace {
 

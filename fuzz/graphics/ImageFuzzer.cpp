@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "graphics/KireloBmp.h"
-#include "graphics/KireloPng.h"
-#include "graphics/KireloSheet.h"
-#include "graphics/KireloXyz.h"
+#include "graphics/Sheet.h"
+#include "graphics/images/Bmp.h"
+#include "graphics/images/Png.h"
+#include "graphics/images/Xyz.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin::platform {
 

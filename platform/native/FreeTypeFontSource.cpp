@@ -12,8 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/Errors.h"
 #include "platform/FontSource.h"
-#include "shell/Errors.h"
 
 namespace quorin::platform {
 namespace {

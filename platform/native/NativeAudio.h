@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "base/SettingsStore.h"
 #include "platform/AudioSystem.h"
-#include "platform/SettingsStore.h"
 #include "platform/native/FluidSynthOutput.h"
 
 namespace quorin::platform {

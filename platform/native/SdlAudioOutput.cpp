@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 
 namespace quorin::platform {
 

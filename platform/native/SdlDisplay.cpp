@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Errors.h"
 #include "platform/DisplayText.h"
-#include "shell/Errors.h"
 
 namespace quorin::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/native/SdlEventSource.h"
 
+#include "base/Errors.h"
 #include "platform/native/SdlKeyMapping.h"
-#include "shell/Errors.h"
 
 namespace quorin::platform {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
 #include "save/SaveData.h"
-#include "shell/ProgramGlobals.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/WorldLinks.h"

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "audio/AudioSonvira.h"
-#include "audio/Sonvira.h"
+#include "audio/AudioFacade.h"
+#include "audio/AudioFunctions.h"
+#include "base/FileSystem.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
 #include "tests/audio/AudioFixtures.h"
 
 namespace quorin {
@@ -202,11 +202,11 @@ TEST(FacadeThreadTest, MainThreadCallsWhileTheDeviceRenders) {
 }
 
 TEST(FacadeFileSystemTest, ReadsThroughTheProgramFileSystem) {
-  auto memory = std::make_unique<platform::TMemoryFileSystem>();
+  auto memory = std::make_unique<TMemoryFileSystem>();
   const TBytes song = ShortSong(), beep = Beep();
   memory->AddFile("/game/Music/song.mid", std::string(song.begin(), song.end()));
   memory->AddFile("/game/Sound/beep.wav", std::string(beep.begin(), beep.end()));
-  auto previous = platform::SetFileSystem(std::move(memory));
+  auto previous = SetFileSystem(std::move(memory));
   {
     platform::TVirtualClock clock;
     TAudioSonvira audio(platform::HeadlessAudioSystem(clock));
@@ -216,7 +216,7 @@ TEST(FacadeFileSystemTest, ReadsThroughTheProgramFileSystem) {
     EXPECT_TRUE(audio.PlaySound("/game/Sound/beep.wav", 100, 100, 50));
     EXPECT_FALSE(audio.PlaySound("/game/Sound/none.wav", 100, 100, 50));
   }
-  platform::SetFileSystem(std::move(previous));
+  SetFileSystem(std::move(previous));
 }
 
 TEST(FacadeSilentTest, NoDeviceFailsQuietly) {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
-#include "shell/ProgramGlobals.h"
 
 namespace quorin {
 namespace {

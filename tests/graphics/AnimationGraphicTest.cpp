@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "graphics/GR_Animation.h"
-#include "shell/Errors.h"
+#include "base/Errors.h"
+#include "graphics/AnimationGraphic.h"
 #include "tests/graphics/TilesTestSupport.h"
 
 namespace quorin {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloSheet.h"
+#include "graphics/Board.h"
+#include "graphics/Sheet.h"
 #include "tests/graphics/PieceSheet.h"
 
 namespace quorin {

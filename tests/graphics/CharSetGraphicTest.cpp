@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "graphics/GR_CharSet.h"
-#include "shell/Errors.h"
+#include "base/Errors.h"
+#include "graphics/CharSetGraphic.h"
 #include "tests/graphics/TilesTestSupport.h"
 
 namespace quorin {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "graphics/GR_ChipSet.h"
+#include "graphics/ChipSetGraphic.h"
 #include "tests/graphics/TilesTestSupport.h"
 
 namespace quorin {

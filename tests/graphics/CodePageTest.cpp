@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/DataBase.h"
-#include "graphics/GR_CodePage.h"
+#include "graphics/CodePage.h"
 
 namespace quorin {
 namespace {

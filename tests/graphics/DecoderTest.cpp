@@ -6,12 +6,12 @@
 #include <functional>
 #include <random>
 
-#include "graphics/KireloBmp.h"
-#include "graphics/KireloImage.h"
-#include "graphics/KireloPng.h"
-#include "graphics/KireloSheet.h"
-#include "graphics/KireloXyz.h"
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
+#include "graphics/Sheet.h"
+#include "graphics/images/Bmp.h"
+#include "graphics/images/ImageFile.h"
+#include "graphics/images/Png.h"
+#include "graphics/images/Xyz.h"
 #include "tests/graphics/ImageBytes.h"
 
 namespace quorin {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "graphics/GR_MapAssets.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
+#include "graphics/MapGraphicAssets.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloSheet.h"
+#include "graphics/Board.h"
+#include "graphics/Sheet.h"
 
 namespace quorin::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/KireloSheet.h"
+#include "graphics/Sheet.h"
 #include "tests/graphics/PieceSheet.h"
 
 namespace quorin {

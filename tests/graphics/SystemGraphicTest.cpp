@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/GR_System.h"
-#include "graphics/KireloPng.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
+#include "graphics/SystemGraphic.h"
+#include "graphics/images/Png.h"
 #include "storage/FileData.h"
 #include "tests/graphics/TilesTestSupport.h"
 #include "tools/fixture/TempDir.h"

@@ -4,8 +4,8 @@
 // the board, so one draw shows which piece landed where.
 #include <cstdint>
 
-#include "graphics/GR_ChipSetTables.h"
-#include "graphics/KireloSheet.h"
+#include "graphics/ChipSetTables.h"
+#include "graphics/Sheet.h"
 
 namespace quorin::testing {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
 #include "maps/Map.h"
 #include "maps/MapFiles.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
 #include "storage/FileData.h"
 #include "tests/maps/TestBytes.h"
 #include "tools/fixture/GameBuilder.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ProgramGlobals.h"
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
-#include "shell/ProgramGlobals.h"
 #include "storage/FileData.h"
 #include "tests/maps/TestBytes.h"
 #include "tools/fixture/TempDir.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "audio/AudioErrors.h"
-#include "audio/AudioSonvira.h"
+#include "audio/AudioFacade.h"
 #include "audio/MP3Player.h"
 #include "audio/WaveFile.h"
 #include "platform/native/FfmpegDecoder.h"
@@ -323,7 +323,7 @@ class MissingSoundFontTest : public OfflineFacadeTest {
 };
 
 TEST(NativeAudioSettingsTest, SoundFontFromTheSettingsStore) {
-  platform::TMemorySettingsStore store;
+  TMemorySettingsStore store;
   EXPECT_EQ(platform::TNativeAudioSettings::FromSettings(store).SoundFont,
             "/usr/share/sounds/sf2/default-GM.sf2");
   store.WriteString("Audio", "SoundFont", "/opt/sf/other.sf2");

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "base/Errors.h"
 #include "platform/DisplayText.h"
 #include "platform/ScriptedInput.h"
 #include "platform/native/SdlEventSource.h"
-#include "shell/Errors.h"
 
 namespace quorin::platform {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/Errors.h"
+#include "base/SettingsStore.h"
 #include "platform/FontSource.h"
-#include "platform/SettingsStore.h"
-#include "shell/Errors.h"
 
 namespace quorin::platform {
 namespace {

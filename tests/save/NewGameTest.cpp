@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "save/SaveData.h"
-#include "shell/ProgramGlobals.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/Directions.h"

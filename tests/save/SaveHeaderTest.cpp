@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "base/Errors.h"
+#include "base/FileSystem.h"
+#include "base/ProgramGlobals.h"
 #include "save/SaveData.h"
-#include "shell/Errors.h"
-#include "shell/ProgramGlobals.h"
 #include "storage/FileData.h"
 #include "storage/Stream.h"
 #include "tools/fixture/TempDir.h"
@@ -107,7 +107,7 @@ TEST_F(SaveHeaderTest, AReadOnlyGameSavesUnderTheDocumentsFolder) {
   std::string newHome = Dir.Path();
   newHome.pop_back();  // without the trailing '/'
   setenv("HOME", newHome.c_str(), 1);
-  platform::FileSystem().MakeFolders(Dir.File("Documents"));
+  FileSystem().MakeFolders(Dir.File("Documents"));
   Globals().ExeReadOnly = true;
   Globals().GameFolderName = "MyGame";
   const std::string folder = SaveFolder();
@@ -116,7 +116,7 @@ TEST_F(SaveHeaderTest, AReadOnlyGameSavesUnderTheDocumentsFolder) {
   else
     unsetenv("HOME");
   EXPECT_EQ(folder, Dir.Path() + "Documents/MyGame/");
-  EXPECT_EQ(platform::FileSystem().Kind(folder), platform::TFileKind::Folder);
+  EXPECT_EQ(FileSystem().Kind(folder), TFileKind::Folder);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "battlers/LGD_Player.h"
+#include "battlers/Actor.h"
 #include "database/CommonEvent.h"
-#include "effects/LGD_Picture.h"
-#include "effects/LGD_Screen.h"
+#include "effects/Pictures.h"
+#include "effects/ScreenEffects.h"
 #include "tests/scenes/SceneFixture.h"
 #include "world/PartyInfo.h"
 

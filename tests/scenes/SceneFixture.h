@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
+#include "graphics/SystemGraphic.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "platform/FontSource.h"
@@ -19,8 +21,6 @@
 #include "scenes/FieldWorld.h"
 #include "scenes/GameOverScene.h"
 #include "scenes/TitleScene.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
 #include "tests/shell/FrameHarness.h"
 #include "tests/world/WorldTestSetup.h"
 #include "tools/fixture/GameBuilder.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/ProgramGlobals.h"
+#include "base/ProgramGlobals.h"
 #include "shell/StartUp.h"
 
 namespace quorin {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/KireloDraw.h"
+#include "graphics/FrameDisplay.h"
 #include "input/MultiInput.h"
 #include "platform/EventPump.h"
 #include "platform/HeadlessDisplay.h"

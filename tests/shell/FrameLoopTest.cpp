@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ProgramGlobals.h"
+#include "base/ProgramGlobals.h"
 #include "tests/shell/FrameHarness.h"
 
 namespace quorin {

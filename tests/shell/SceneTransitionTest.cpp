@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Random.h"
+#include "base/Random.h"
 #include "shell/Scene.h"
 #include "tests/shell/FrameHarness.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/SystemGraphic.h"
 #include "input/MultiInput.h"
 #include "platform/FontSource.h"
 #include "platform/KeyState.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battlers/LGD_Player.h"
+#include "battlers/Actor.h"
 #include "database/DataBase.h"
-#include "graphics/GR_System.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/SystemGraphic.h"
 #include "input/MultiInput.h"
 #include "platform/FontSource.h"
 #include "save/SaveData.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 #include "tests/world/FieldFixture.h"
 
 namespace quorin::testing {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
 #include "tests/world/FieldFixture.h"
 #include "tests/world/StateFixture.h"
-#include "world/System.h"
+#include "world/SystemState.h"
 
 namespace quorin::testing {
 namespace {

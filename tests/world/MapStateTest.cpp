@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "graphics/KireloBoard.h"
-#include "graphics/KireloPng.h"
-#include "shell/AssetLookup.h"
+#include "base/AssetLookup.h"
+#include "graphics/Board.h"
+#include "graphics/images/Png.h"
 
 #include "tests/world/FieldFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "battlers/LGD_Player.h"
+#include "battlers/Actor.h"
 #include "tests/world/StateFixture.h"
 #include "world/PartyInfo.h"
 

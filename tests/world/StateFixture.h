@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
 #include "database/DataBase.h"
 #include "platform/KeyState.h"
 #include "save/SaveData.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
 #include "world/GameServices.h"
 
 namespace quorin::testing {

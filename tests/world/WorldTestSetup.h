@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
 #include "database/DataBase.h"
 #include "input/MultiInput.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "platform/KeyState.h"
 #include "save/SaveData.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/Random.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/GameServices.h"

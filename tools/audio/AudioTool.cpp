@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "audio/AudioSonvira.h"
+#include "audio/AudioFacade.h"
 #include "audio/WaveFile.h"
 #include "platform/Clock.h"
 #include "platform/native/NativeAudio.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "audio/WaveFile.h"
-#include "graphics/KireloPng.h"
+#include "graphics/images/Png.h"
 #include "platform/native/FfmpegDecoder.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoChipSet.h"

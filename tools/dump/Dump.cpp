@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/AssetLookup.h"
 #include "database/BaseEventPage.h"
 #include "database/DataBase.h"
 #include "database/MoveRoute.h"
@@ -17,7 +18,6 @@
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
 #include "save/SaveHeader.h"
-#include "shell/AssetLookup.h"
 #include "storage/FileData.h"
 #include "tools/dump/FieldNames.h"
 #include "tools/dump/Printer.h"

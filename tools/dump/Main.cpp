@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "shell/Errors.h"
+#include "base/Errors.h"
 #include "tools/dump/Dump.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
-#include "graphics/GR_MapAssets.h"
-#include "graphics/KireloPng.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
+#include "graphics/MapGraphicAssets.h"
+#include "graphics/images/Png.h"
 
 namespace quorin::tools {
 namespace {

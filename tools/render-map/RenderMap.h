@@ -4,9 +4,9 @@
 // the graphic of each event's first page.
 #include <string>
 
-#include "graphics/GR_CharSet.h"
-#include "graphics/GR_ChipSet.h"
-#include "graphics/KireloBoard.h"
+#include "graphics/Board.h"
+#include "graphics/CharSetGraphic.h"
+#include "graphics/ChipSetGraphic.h"
 #include "maps/Map.h"
 
 namespace quorin::tools {

@@ -8,7 +8,7 @@
 
 #include "audio/MidiFile.h"
 #include "audio/WaveFile.h"
-#include "graphics/KireloPng.h"
+#include "graphics/images/Png.h"
 #include "platform/native/FfmpegDecoder.h"
 #include "storage/FileData.h"
 #include "tools/fixture/TempDir.h"

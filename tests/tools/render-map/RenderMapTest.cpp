@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "graphics/KireloPng.h"
-#include "shell/AssetLookup.h"
-#include "shell/ProgramGlobals.h"
+#include "base/AssetLookup.h"
+#include "base/ProgramGlobals.h"
+#include "graphics/images/Png.h"
 #include "storage/FileData.h"
 #include "tests/graphics/TilesTestSupport.h"
 #include "tools/fixture/GameBuilder.h"

@@ -1,0 +1,210 @@
+#include "app/MainWindow.h"
+
+#include "app/BattleTestSetUp.h"
+
+#include <chrono>
+#include <ctime>
+#include <new>
+
+#include "base/AssetLookup.h"
+#include "base/IniFile.h"
+#include "base/ProgramGlobals.h"
+#include "base/Random.h"
+#include "base/SettingsStore.h"
+#include "database/DataBase.h"
+#include "graphics/CodePage.h"
+#include "graphics/SystemGraphic.h"
+#include "platform/KeyState.h"
+#include "shell/StartUp.h"
+#include "world/GameServices.h"
+#include "world/WorldLinks.h"
+
+namespace quorin {
+
+namespace {
+
+// Windows-1252 "Sin título".
+constexpr const char* kDefaultTitle = "Sin t\xEDtulo";
+
+uint32_t SeedFromLocalTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  return TRandom::SeedFromTime(local.tm_hour, local.tm_min, local.tm_sec,
+                               static_cast<int>(ms.count()));
+}
+
+}  // namespace
+
+TFormLcfGameMain::TFormLcfGameMain(TPlatformServices& services, const TCommandLine& line)
+    : services_(services), line_(line) {}
+
+TFormLcfGameMain::~TFormLcfGameMain() {
+  // FormDestroy: the audio first, then everything in creation order.
+  ShutDownAudio();
+  if (pump_) {
+    for (int id : timers_) pump_->RemoveTimer(id);
+    for (int id : listeners_) pump_->RemoveListener(id);
+  }
+  // Nothing may reach the objects through the program-wide links any more.
+  if (fieldWorld_) fieldWorld_->Unlink();
+  WorldLinks().Reset();
+  GameServices().Reset();
+  input_.reset();
+  currentMap_.reset();
+  mapTree_.reset();
+  for (auto& s : scenes_) s.reset();
+  fieldWorld_.reset();
+  saveData_.reset();
+  fonts_.reset();
+  loop_.reset();
+  audio_.reset();
+  draw_.reset();
+}
+
+void TFormLcfGameMain::FormCreate() {
+  pump_ = std::make_unique<platform::TEventPump>(*services_.Events, *services_.Clock);
+  draw_ = std::make_unique<TKireloDraw>(*services_.Display, *services_.Clock, *pump_);
+  draw_->OnMain = [this] { loop_->Run(); };
+  draw_->OnCloseQuery = [this] { FormCloseQuery(); };
+  draw_->OnFrameWaited = [this](uint64_t n) {
+    if (OnFrame) OnFrame(n);
+  };
+  draw_->SetFrameRate(60);
+  draw_->SetMaxLag(20);
+  draw_->SetScreenZoom(true);
+  services_.FrameCounter = [this] { return draw_ ? draw_->CompletedFrames() : 0; };
+  draw_->SetScreenMode(line_.StartInWindow() ? TScreenMode::smWindow : TScreenMode::smFullScreen);
+  draw_->Initialize();
+  const TIniFile ini = TIniFile::Load(Globals().ProgramFolder + "Quorin_RT.ini");
+  title_ = ini.ReadString("Quorin_RT", "GameTitle", kDefaultTitle);
+  services_.Display->SetTitle(title_);
+}
+
+void TFormLcfGameMain::FormShow() {
+  draw_->Present();
+  audio_ = std::make_unique<TAudioSonvira>(services_.Audio);
+  audio_->InitWave();
+  audio_->InitMidi();
+  GameServices().Audio = SonviraAudio(*audio_);
+  GameServices().Keys = &platform::KeyState();
+  GameServices().ResetTiming = [this] { draw_->ResetTiming(); };
+  GameServices().Mouse = [this]() -> std::optional<TMouseInWindow> {
+    TMouseInWindow m;
+    if (!services_.Display->MouseInWindow(m.X, m.Y, m.Width, m.Height)) return std::nullopt;
+    return m;
+  };
+  timers_.push_back(pump_->AddTimer(50, [this] {
+    audio_->Update();
+    audio_->Pump();
+  }));
+  GlobalRandom().Seed(line_.Seed ? *line_.Seed : SeedFromLocalTime());
+  input_ = std::make_unique<TMultiInput>(platform::KeyState(), services_.Joystick.get());
+  listeners_.push_back(
+      pump_->AddListener([this](const platform::TPlatformEvent& e) { input_->HandleEvent(e); }));
+  timers_.push_back(pump_->AddTimer(10, [this] { input_->Sample(); }));
+  if (services_.OnJoystickChange)
+    services_.OnJoystickChange([this] { input_->CalibrateJoystick(); });
+  WorldLinks().Input = input_.get();
+  mapTree_ = std::make_unique<TLcfMapTree>();
+  currentMap_ = std::make_unique<TLcfMap>();
+  WorldLinks().MapTree = mapTree_.get();
+  WorldLinks().MapFile = currentMap_.get();
+  mapTree_->LoadMapTree();
+  DataBase().LoadDatabase();
+  // --encoding, else the game's settings file, else the guess from the texts.
+  const std::string encoding = line_.Encoding.empty() ? EncodingSetting() : line_.Encoding;
+  GameCodePage() = ChooseCodePage(encoding, DataBase());
+  SetNameCodePage(GameCodePage() == platform::ECodePage::Cp932 ? 932 : 1252);
+  fonts_ = platform::CreateFreeTypeFontSource(platform::TFontFiles::FromSettings(SettingsStore()));
+  GameServices().Fonts = fonts_.get();
+  saveData_ = std::make_unique<TLcfgSaveData>();
+  TWorldLinks& links = WorldLinks();
+  links.System = &saveData_->System;
+  links.Screen = &saveData_->Screen;
+  links.Pictures = &saveData_->Pictures;
+  links.PartyInfo = &saveData_->PartyInfo;
+  links.SystemGraphic = saveData_->System.SystemGraphic();
+  if (links.SystemGraphic) links.SystemGraphic->SetCodePage(GameCodePage());
+  fieldWorld_ = std::make_unique<TFieldWorld>(*saveData_);
+  CreateScenes();
+  loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
+  for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
+}
+
+void TFormLcfGameMain::FormCloseQuery() {
+  for (int i = 0; i < 2; ++i) {
+    draw_->Board().Clear();
+    draw_->Present();
+  }
+  ShutDownAudio();
+}
+
+void TFormLcfGameMain::ShutDownAudio() {
+  if (!audio_) return;
+  audio_->StopMusic();
+  audio_->StopSounds();
+  audio_->DoneMidi();
+  audio_->DoneWave();
+}
+
+void TFormLcfGameMain::PollInput() {
+  input_->Poll();
+}
+
+void TFormLcfGameMain::StopAudio() {
+  audio_->StopMusic();
+  audio_->StopSounds();
+}
+
+void TFormLcfGameMain::ResetRunState() {
+  saveData_->ResetAll();
+  // The message pool and the message window join here as they are built.
+}
+
+bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
+  return platform::KeyState().IsDown(virtualKey);
+}
+
+void TFormLcfGameMain::SetUpBattleTest() {
+  SetUpBattleTestRun(line_, *saveData_, WorldLinks().Battle);
+}
+
+void TFormLcfGameMain::CloseMainWindow() {
+  draw_->Terminate();
+}
+
+void TFormLcfGameMain::AfterUpdate() {
+  if (services_.VirtualClock && services_.UpdateCostMs > 0) {
+    services_.VirtualClock->Advance(services_.UpdateCostMs);
+  }
+}
+
+int TFormLcfGameMain::Run() {
+  // The application's error handler: leave full screen, show the message
+  // in a box captioned with the game title, end the program.
+  const auto fail = [this](const std::string& message) {
+    if (draw_) {
+      draw_->ShowError(title_, message);
+    } else {
+      services_.Display->ShowError(title_, message);
+    }
+    return kExitFailure;
+  };
+  try {
+    FormCreate();
+    FormShow();
+    for (;;) draw_->Idle();
+  } catch (const EKireloDrawAbort&) {
+    return kExitOk;
+  } catch (const std::bad_alloc&) {
+    return fail("Out of memory");
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+}  // namespace quorin

@@ -1,0 +1,88 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PlatformServices.h"
+#include "audio/AudioFacade.h"
+#include "graphics/FrameDisplay.h"
+#include "input/MultiInput.h"
+#include "maps/Map.h"
+#include "maps/MapTree.h"
+#include "platform/EventPump.h"
+#include "platform/FontSource.h"
+#include "save/SaveData.h"
+#include "scenes/FieldWorld.h"
+#include "shell/CommandLine.h"
+#include "shell/FrameLoop.h"
+#include "shell/Scene.h"
+#include "windows/GameWindows.h"
+
+namespace quorin {
+
+// The main window: creates every long-lived object in a fixed order, runs
+// the frame loop from the display's idle handler and frees everything again
+// in creation order.
+class TFormLcfGameMain final : public IFrameLoopHost {
+ public:
+  TFormLcfGameMain(TPlatformServices& services, const TCommandLine& line);
+  ~TFormLcfGameMain() override;  // FormDestroy
+  TFormLcfGameMain(const TFormLcfGameMain&) = delete;
+  TFormLcfGameMain& operator=(const TFormLcfGameMain&) = delete;
+
+  // Window created: display component, command line, screen mode, title.
+  void FormCreate();
+  // Window shown: audio, random seed, input, map tree, database, scenes.
+  void FormShow();
+  // Asked to close (always allowed): blank both buffers, shut the audio down.
+  void FormCloseQuery();
+
+  // Runs the application until it ends; returns the exit status.
+  int Run();
+
+  TKireloDraw& Draw() { return *draw_; }
+  const std::string& Title() const { return title_; }
+
+  // IFrameLoopHost
+  int SceneNumber() override { return saveData_->System.SceneNumber; }
+  void SetSceneNumber(int number) override {
+    saveData_->System.SceneNumber = static_cast<uint8_t>(number);
+  }
+  void CountFrame() override { ++saveData_->System.FrameCount; }
+  void PollInput() override;
+  void StopAudio() override;
+  void ResetRunState() override;
+  bool IsKeyDown(uint32_t virtualKey) override;
+  void SetUpBattleTest() override;
+  void CloseMainWindow() override;
+  void AfterUpdate() override;
+
+  // Called after each completed frame wait (headless screenshots).
+  std::function<void(uint64_t)> OnFrame;
+
+ private:
+  void CreateScenes();
+  void ShutDownAudio();
+
+  TPlatformServices& services_;
+  TCommandLine line_;
+  std::string title_;
+  std::unique_ptr<platform::TEventPump> pump_;
+  std::unique_ptr<TKireloDraw> draw_;
+  std::unique_ptr<TAudioSonvira> audio_;
+  std::unique_ptr<TMultiInput> input_;
+  std::unique_ptr<TLcfMapTree> mapTree_;
+  std::unique_ptr<TLcfMap> currentMap_;
+  std::unique_ptr<platform::IFontSource> fonts_;
+  std::unique_ptr<TLcfgSaveData> saveData_;
+  // The field's long-lived objects (map state, hero, vehicles, events).
+  std::unique_ptr<TFieldWorld> fieldWorld_;
+  TWindowContext windows_;
+  std::array<std::unique_ptr<TLcfScene>, scene::Count> scenes_;
+  std::unique_ptr<TFrameLoop> loop_;
+  std::vector<int> listeners_;
+  std::vector<int> timers_;
+};
+
+}  // namespace quorin

@@ -1,0 +1,10 @@
+#include "base/Random.h"
+
+namespace quorin {
+
+TRandom& GlobalRandom() {
+  static TRandom generator;
+  return generator;
+}
+
+}  // namespace quorin
