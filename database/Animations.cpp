@@ -46,34 +46,34 @@ void TLcfAnimationItem::DescribeField(TFieldTable& t) {
 
 void TLcfAnimationItem::LoadFromStream(TReader& reader) {
   const uint64_t start = reader.Position();
-  if (!NeedsParsing_ && !RawCopy_.empty() && reader.Left() >= RawCopy_.size()) {
+  if (!needsParsing_ && !rawCopy_.empty() && reader.Left() >= rawCopy_.size()) {
     // A matching copy means these bytes produced the fields already. Any
     // difference (a file changed behind an unchanged time stamp) parses anew.
-    const auto ahead = reader.Data().subspan(start, RawCopy_.size());
-    if (std::equal(ahead.begin(), ahead.end(), RawCopy_.begin())) {
-      reader.Skip(RawCopy_.size());
+    const auto ahead = reader.Data().subspan(start, rawCopy_.size());
+    if (std::equal(ahead.begin(), ahead.end(), rawCopy_.begin())) {
+      reader.Skip(rawCopy_.size());
       return;
     }
   }
   TCatalogItem::LoadFromStream(reader);
   const auto read = reader.Data().subspan(start, reader.Position() - start);
-  RawCopy_.assign(read.begin(), read.end());
-  NeedsParsing_ = false;
+  rawCopy_.assign(read.begin(), read.end());
+  needsParsing_ = false;
 }
 
 void TLcfAnimationItem::SaveToStream(TWriter& writer) {
   TWriter scratch;
   TCatalogItem::SaveToStream(scratch);
-  RawCopy_ = scratch.Take();
-  NeedsParsing_ = false;
-  writer.WriteBytes(RawCopy_);
+  rawCopy_ = scratch.Take();
+  needsParsing_ = false;
+  writer.WriteBytes(rawCopy_);
 }
 
 void TLcfAnimation::LoadFromStream(TReader& reader) {
   // The items held so far, in ID order; each is reused at most once, and
   // items the stream does not name are dropped.
-  std::vector<std::unique_ptr<TCatalogItem>> previous = std::move(Items_);
-  Items_.clear();
+  std::vector<std::unique_ptr<TCatalogItem>> previous = std::move(items_);
+  items_.clear();
   std::vector<int32_t> previousIDs;
   previousIDs.reserve(previous.size());
   for (const auto& item : previous) previousIDs.push_back(item->ID);

@@ -89,15 +89,15 @@ class TLcfAnimationItem : public TCatalogItem {
   // Writes the fields (never a stale copy) and keeps the bytes as the copy.
   void SaveToStream(TWriter& writer) override;
 
-  bool NeedsParsing() const { return NeedsParsing_; }
-  const TBytes& RawCopy() const { return RawCopy_; }
+  bool NeedsParsing() const { return needsParsing_; }
+  const TBytes& RawCopy() const { return rawCopy_; }
 
  protected:
-  void AfterClear() override { NeedsParsing_ = true; }
+  void AfterClear() override { needsParsing_ = true; }
 
  private:
-  TBytes RawCopy_;
-  bool NeedsParsing_ = true;
+  TBytes rawCopy_;
+  bool needsParsing_ = true;
 };
 
 // The animation list reuses the items it already holds, by ID, when loading.

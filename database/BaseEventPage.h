@@ -25,7 +25,7 @@ class TLcfBaseEventPageItem : public TCatalogItem {
   void BeforeSave() override;
 
  private:
-  uint64_t ScriptOrigin_ = 0;
+  uint64_t scriptOrigin_ = 0;
 };
 
 }  // namespace quorin

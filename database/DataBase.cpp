@@ -7,7 +7,7 @@
 namespace quorin {
 
 TLcfDataBase::TLcfDataBase() {
-  Sections_ = {
+  sections_ = {
       {kPlayerSection, "Player", &Player, nullptr},
       {kSkillSection, "Skill", &Skill, nullptr},
       {kItemSection, "Item", &Item, nullptr},
@@ -27,9 +27,9 @@ TLcfDataBase::TLcfDataBase() {
       {kJobSection, "Job", &Job, nullptr},
       {kAnimation2Section, "Animation2", &Animation2, nullptr},
   };
-  std::sort(Sections_.begin(), Sections_.end(),
+  std::sort(sections_.begin(), sections_.end(),
             [](const TSection& a, const TSection& b) { return a.ID < b.ID; });
-  for (const TSection& s : Sections_)
+  for (const TSection& s : sections_)
     if (s.Catalog) s.Catalog->SetMaxCount(kDataBaseListLimit);
   Switch.SetMaxCount(kDataBaseNameListLimit);
   Variable.SetMaxCount(kDataBaseNameListLimit);
@@ -39,7 +39,7 @@ TLcfDataBase::TLcfDataBase() {
 }
 
 void TLcfDataBase::Reset() {
-  for (const TSection& s : Sections_) {
+  for (const TSection& s : sections_) {
     if (s.Catalog)
       s.Catalog->SetCount(1);
     else
@@ -96,7 +96,7 @@ void TLcfDataBase::ParseDatabase(TReader& reader) {
 
 void TLcfDataBase::SaveToStream(TWriter& writer) {
   writer.WriteCountedString(kDataBaseSignature);
-  for (const TSection& s : Sections_) {
+  for (const TSection& s : sections_) {
     TWriter section;
     if (s.Catalog)
       s.Catalog->SaveToStream(section);
@@ -119,7 +119,7 @@ void TLcfDataBase::SaveFile(const std::string& path) {
 }
 
 const TLcfDataBase::TSection* TLcfDataBase::FindSection(int32_t id) const {
-  for (const TSection& s : Sections_)
+  for (const TSection& s : sections_)
     if (s.ID == id) return &s;
   return nullptr;
 }

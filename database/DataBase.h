@@ -118,11 +118,11 @@ class TLcfDataBase {
     TCatalogBaseItem* Record;
   };
   // The sections this build knows, in ID order.
-  const std::vector<TSection>& Sections() const { return Sections_; }
+  const std::vector<TSection>& Sections() const { return sections_; }
   const TSection* FindSection(int32_t id) const;
 
  private:
-  std::vector<TSection> Sections_;
+  std::vector<TSection> sections_;
 };
 
 // The program-wide database.

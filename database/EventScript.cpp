@@ -3,10 +3,10 @@
 namespace quorin {
 
 void TLcfEventScriptList::Decode(TReader& reader) {
-  Lines_.clear();
+  lines_.clear();
   try {
     while (!reader.AtEnd()) {
-      TLcfEventScriptLine& line = Lines_.emplace_back();
+      TLcfEventScriptLine& line = lines_.emplace_back();
       line.Code = reader.ReadVarInt();
       line.Indent = reader.ReadVarInt();
       line.Text = reader.ReadCountedString();
@@ -16,7 +16,7 @@ void TLcfEventScriptList::Decode(TReader& reader) {
       for (uint32_t i = 0; i < count; ++i) line.Params[i] = reader.ReadVarInt();
     }
   } catch (...) {
-    Lines_.clear();
+    lines_.clear();
     throw;
   }
 }
@@ -28,7 +28,7 @@ void TLcfEventScriptList::Decode(std::span<const uint8_t> bytes, std::string_vie
 }
 
 void TLcfEventScriptList::Encode(TWriter& writer) const {
-  for (const TLcfEventScriptLine& line : Lines_) {
+  for (const TLcfEventScriptLine& line : lines_) {
     writer.WriteVarInt(line.Code);
     writer.WriteVarInt(line.Indent);
     writer.WriteCountedString(line.Text);

@@ -39,11 +39,11 @@ class TLcfEventScriptLine {
 
 class TLcfEventScriptList {
  public:
-  size_t Count() const { return Lines_.size(); }
-  TLcfEventScriptLine& LineAt(size_t i) { return Lines_.at(i); }
-  const TLcfEventScriptLine& LineAt(size_t i) const { return Lines_.at(i); }
-  void Add(TLcfEventScriptLine line) { Lines_.push_back(std::move(line)); }
-  void Clear() { Lines_.clear(); }
+  size_t Count() const { return lines_.size(); }
+  TLcfEventScriptLine& LineAt(size_t i) { return lines_.at(i); }
+  const TLcfEventScriptLine& LineAt(size_t i) const { return lines_.at(i); }
+  void Add(TLcfEventScriptLine line) { lines_.push_back(std::move(line)); }
+  void Clear() { lines_.clear(); }
   // Clear, then read lines until the reader's end. A line cut off by the end
   // is a read error (the list is left empty).
   void Decode(TReader& reader);
@@ -53,16 +53,16 @@ class TLcfEventScriptList {
   void CopyFrom(const TLcfEventScriptList& other);
 
   // The decoded lines always end with a code-0 line when read through a page.
-  bool EndsWithTerminator() const { return !Lines_.empty() && Lines_.back().Code == 0; }
+  bool EndsWithTerminator() const { return !lines_.empty() && lines_.back().Code == 0; }
 
-  std::vector<TLcfEventScriptLine>& Lines() { return Lines_; }
-  const std::vector<TLcfEventScriptLine>& Lines() const { return Lines_; }
-  auto begin() const { return Lines_.begin(); }
-  auto end() const { return Lines_.end(); }
+  std::vector<TLcfEventScriptLine>& Lines() { return lines_; }
+  const std::vector<TLcfEventScriptLine>& Lines() const { return lines_; }
+  auto begin() const { return lines_.begin(); }
+  auto end() const { return lines_.end(); }
   bool operator==(const TLcfEventScriptList&) const = default;
 
  private:
-  std::vector<TLcfEventScriptLine> Lines_;
+  std::vector<TLcfEventScriptLine> lines_;
 };
 
 // The 4-byte empty list: one line with code 0, indent 0, no text, no parameters.

@@ -94,7 +94,7 @@ void TLcfMonsterItem::TrimRankSets(size_t stateLimit, size_t attributeLimit) {
 void TLcfMonster::SaveItem(TCatalogItem& item, TWriter& writer) {
   auto& monster = static_cast<TLcfMonsterItem&>(item);
   // An empty bound list would allow nothing, so it is read as no bound.
-  monster.TrimRankSets(States_ ? States_->Count() : 0, Attributes_ ? Attributes_->Count() : 0);
+  monster.TrimRankSets(states_ ? states_->Count() : 0, attributes_ ? attributes_->Count() : 0);
   monster.SaveToStream(writer);
 }
 

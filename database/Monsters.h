@@ -86,14 +86,14 @@ class TLcfMonster : public TCatalogOf<TLcfMonsterItem> {
  public:
   TLcfMonster() : TCatalogOf("Enemy") {}
   void BindRankLimits(const TCatalog* states, const TCatalog* attributes) {
-    States_ = states;
-    Attributes_ = attributes;
+    states_ = states;
+    attributes_ = attributes;
   }
   void SaveItem(TCatalogItem& item, TWriter& writer) override;
 
  private:
-  const TCatalog* States_ = nullptr;
-  const TCatalog* Attributes_ = nullptr;
+  const TCatalog* states_ = nullptr;
+  const TCatalog* attributes_ = nullptr;
 };
 
 }  // namespace quorin

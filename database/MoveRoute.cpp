@@ -4,7 +4,7 @@ namespace quorin {
 
 void TLcfMoveRoute::DescribeField(TFieldTable& t) {
   t.Integer(11, RouteSize, 0);
-  t.Buffer(12, RouteData, {}, &RouteOrigin_);
+  t.Buffer(12, RouteData, {}, &routeOrigin_);
   t.Boolean(21, RouteRepeat, true);
   t.Boolean(22, RouteSkippable, false);
 }
@@ -63,7 +63,7 @@ TBytes TLcfMoveRoute::EncodeItems(const std::vector<TLcfMoveRouteItem>& items) {
 }
 
 void TLcfMoveRoute::AfterLoad(const TReader& reader) {
-  TReader data(RouteData, reader.Source(), RouteOrigin_);
+  TReader data(RouteData, reader.Source(), routeOrigin_);
   Items = DecodeItems(data);
 }
 

@@ -50,7 +50,7 @@ class TLcfMoveRoute : public TCatalogBaseItem {
   void BeforeSave() override { EncodeItems(); }
 
  private:
-  uint64_t RouteOrigin_ = 0;
+  uint64_t routeOrigin_ = 0;
 };
 
 }  // namespace quorin

@@ -19,10 +19,10 @@ class TLcfMapLayer {
  public:
   explicit TLcfMapLayer(uint16_t defaultCode);
 
-  int32_t Width() const { return Width_; }
-  int32_t Height() const { return Height_; }
-  uint16_t DefaultCode() const { return Default_; }
-  uint64_t CellCount() const { return Cells_.size(); }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  uint16_t DefaultCode() const { return default_; }
+  uint64_t CellCount() const { return cells_.size(); }
   bool LoopsHorizontally = false;
   bool LoopsVertically = false;
 
@@ -39,14 +39,14 @@ class TLcfMapLayer {
   // Ignored outside the layer.
   void SetCell(int64_t x, int64_t y, uint16_t code);
 
-  std::span<const uint16_t> Cells() const { return Cells_; }
-  std::span<uint16_t> Cells() { return Cells_; }
+  std::span<const uint16_t> Cells() const { return cells_; }
+  std::span<uint16_t> Cells() { return cells_; }
 
  private:
-  int32_t Width_ = 0;
-  int32_t Height_ = 0;
-  uint16_t Default_;
-  std::vector<uint16_t> Cells_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  uint16_t default_;
+  std::vector<uint16_t> cells_;
 };
 
 }  // namespace quorin

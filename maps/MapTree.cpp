@@ -10,8 +10,8 @@ EMapNotFoundError::EMapNotFoundError(std::string source, uint64_t offset, int32_
     : ENotFoundError("Map " + std::to_string(mapID) + " not found (tree order of " +
                      (source.empty() ? std::string("the map tree") : source) + ", byte " +
                      std::to_string(offset) + ")."),
-      Source_(std::move(source)),
-      Offset_(offset) {}
+      source_(std::move(source)),
+      offset_(offset) {}
 
 // ---- start positions -------------------------------------------------------
 

@@ -23,12 +23,12 @@ inline constexpr const char* kMapSignature = "LGMWOQBMHR";  // map tree and map 
 class EMapNotFoundError : public ENotFoundError {
  public:
   EMapNotFoundError(std::string source, uint64_t offset, int32_t mapID);
-  const std::string& Source() const { return Source_; }
-  uint64_t Offset() const { return Offset_; }
+  const std::string& Source() const { return source_; }
+  uint64_t Offset() const { return offset_; }
 
  private:
-  std::string Source_;
-  uint64_t Offset_;
+  std::string source_;
+  uint64_t offset_;
 };
 
 // Where a new game starts (index 0) and where vehicles 1 to 3 stand (1..3).

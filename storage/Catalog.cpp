@@ -17,24 +17,24 @@ namespace {
 class TRowLease {
  public:
   TRowLease() {
-    if (Depth_ == Pool_.size()) Pool_.emplace_back();
-    Rows_ = &Pool_[Depth_++];
-    Rows_->clear();
+    if (depth_ == pool_.size()) pool_.emplace_back();
+    rows_ = &pool_[depth_++];
+    rows_->clear();
   }
-  ~TRowLease() { --Depth_; }
+  ~TRowLease() { --depth_; }
   TRowLease(const TRowLease&) = delete;
   TRowLease& operator=(const TRowLease&) = delete;
-  std::vector<TCatalogVarData>* Rows() { return Rows_; }
+  std::vector<TCatalogVarData>* Rows() { return rows_; }
 
  private:
   // A deque never moves its elements, so leases stay valid as it grows.
-  static thread_local std::deque<std::vector<TCatalogVarData>> Pool_;
-  static thread_local size_t Depth_;
-  std::vector<TCatalogVarData>* Rows_;
+  static thread_local std::deque<std::vector<TCatalogVarData>> pool_;
+  static thread_local size_t depth_;
+  std::vector<TCatalogVarData>* rows_;
 };
 
-thread_local std::deque<std::vector<TCatalogVarData>> TRowLease::Pool_;
-thread_local size_t TRowLease::Depth_ = 0;
+thread_local std::deque<std::vector<TCatalogVarData>> TRowLease::pool_;
+thread_local size_t TRowLease::depth_ = 0;
 
 void SortRows(std::vector<TCatalogVarData>& rows) {
   if (!std::is_sorted(rows.begin(), rows.end(),
@@ -107,7 +107,7 @@ int32_t LoadStoredInt(const void* p, EStorage storage) {
 // ---- TFieldTable ----------------------------------------------------------
 
 TCatalogVarData& TFieldTable::Add(int32_t chunk, EVarKind kind, void* pointer) {
-  TCatalogVarData& d = Rows_->emplace_back();
+  TCatalogVarData& d = rows_->emplace_back();
   d.Chunk = chunk;
   d.Kind = kind;
   d.Pointer = pointer;
@@ -115,7 +115,7 @@ TCatalogVarData& TFieldTable::Add(int32_t chunk, EVarKind kind, void* pointer) {
 }
 
 void TFieldTable::Boolean(int32_t chunk, uint8_t& member, bool clear, bool omit) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member = clear ? 1 : 0;
     return;
   }
@@ -125,7 +125,7 @@ void TFieldTable::Boolean(int32_t chunk, uint8_t& member, bool clear, bool omit)
 }
 
 void TFieldTable::Double(int32_t chunk, double& member, double clear, double omit) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member = clear;
     return;
   }
@@ -135,7 +135,7 @@ void TFieldTable::Double(int32_t chunk, double& member, double clear, double omi
 }
 
 void TFieldTable::String(int32_t chunk, std::string& member, EEmpty empty, std::string_view clear) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member.assign(clear);
     return;
   }
@@ -145,7 +145,7 @@ void TFieldTable::String(int32_t chunk, std::string& member, EEmpty empty, std::
 
 void TFieldTable::Buffer(int32_t chunk, TBytes& member, std::initializer_list<uint8_t> clear,
                          uint64_t* originOut) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member.assign(clear.begin(), clear.end());
     return;
   }
@@ -154,7 +154,7 @@ void TFieldTable::Buffer(int32_t chunk, TBytes& member, std::initializer_list<ui
 }
 
 void TFieldTable::Object(int32_t chunk, TCatalogBaseItem& member) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member.Clear();
     return;
   }
@@ -162,7 +162,7 @@ void TFieldTable::Object(int32_t chunk, TCatalogBaseItem& member) {
 }
 
 void TFieldTable::Object(int32_t chunk, TCatalog& member, uint32_t clearCount) {
-  if (Mode_ == EMode::Clear) {
+  if (mode_ == EMode::Clear) {
     member.SetCount(clearCount);
     return;
   }
@@ -170,7 +170,7 @@ void TFieldTable::Object(int32_t chunk, TCatalog& member, uint32_t clearCount) {
 }
 
 void TFieldTable::Custom(int32_t chunk) {
-  if (Mode_ == EMode::Clear) return;
+  if (mode_ == EMode::Clear) return;
   Add(chunk, EVarKind::Custom, nullptr);
 }
 
@@ -465,24 +465,24 @@ void TCatalogBaseItem::WriteRow(const TCatalogVarData& row, TWriter& writer) {
 
 // ---- TCatalog -------------------------------------------------------------
 
-TCatalog::TCatalog(TFactory factory, std::string_view noun) : Factory_(factory), Noun_(noun) {}
+TCatalog::TCatalog(TFactory factory, std::string_view noun) : factory_(factory), noun_(noun) {}
 
 std::unique_ptr<TCatalogItem> TCatalog::Create(int32_t id) const {
-  auto item = Factory_();
+  auto item = factory_();
   item->SetID(id);
   return item;
 }
 
 size_t TCatalog::LowerBound(int32_t id) const {
-  const auto it = std::lower_bound(Items_.begin(), Items_.end(), id,
+  const auto it = std::lower_bound(items_.begin(), items_.end(), id,
                                    [](const auto& item, int32_t v) { return item->ID < v; });
-  return static_cast<size_t>(it - Items_.begin());
+  return static_cast<size_t>(it - items_.begin());
 }
 
 void TCatalog::Assign(const TCatalog& source) {
   if (&source == this) return;
   Clear();
-  for (const auto& item : source.Items_) Require(item->ID).Assign(*item);
+  for (const auto& item : source.items_) Require(item->ID).Assign(*item);
 }
 
 void TCatalog::LoadFromStream(TReader& reader) {
@@ -516,7 +516,7 @@ void TCatalog::LoadItems(TReader& reader, const TItemSource& source) {
       }
       loaded = std::move(unique);
     }
-    Items_ = std::move(loaded);
+    items_ = std::move(loaded);
   } catch (...) {
     Clear();
     throw;
@@ -527,41 +527,41 @@ uint32_t TCatalog::ReadItemCount(TReader& reader) const {
   // Each item takes at least two bytes (its ID and its end marker).
   const uint64_t at = reader.Position();
   const uint32_t count = reader.ReadCount(2);
-  if (count > MaxCount_)
+  if (count > maxCount_)
     reader.FailAt(at, "count " + std::to_string(count) + " is above the limit of " +
-                          std::to_string(MaxCount_) + " for the " + Noun_ + " list");
+                          std::to_string(maxCount_) + " for the " + noun_ + " list");
   return count;
 }
 
 void TCatalog::SaveToStream(TWriter& writer) {
-  writer.WriteVarInt(static_cast<uint32_t>(Items_.size()));
-  for (auto& item : Items_) {
+  writer.WriteVarInt(static_cast<uint32_t>(items_.size()));
+  for (auto& item : items_) {
     writer.WriteVarInt(item->ID);
     SaveItem(*item, writer);
   }
 }
 
 TCatalogItem& TCatalog::Require(int32_t id) {
-  if (Items_.empty() || Items_.back()->ID < id) {
-    Items_.push_back(Create(id));
-    return *Items_.back();
+  if (items_.empty() || items_.back()->ID < id) {
+    items_.push_back(Create(id));
+    return *items_.back();
   }
   const size_t at = LowerBound(id);
-  if (Items_[at]->ID == id) return *Items_[at];
-  Items_.insert(Items_.begin() + static_cast<std::ptrdiff_t>(at), Create(id));
-  return *Items_[at];
+  if (items_[at]->ID == id) return *items_[at];
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Create(id));
+  return *items_[at];
 }
 
 TCatalogItem& TCatalog::Append() {
-  Items_.push_back(Create(LastID() + 1));
-  return *Items_.back();
+  items_.push_back(Create(LastID() + 1));
+  return *items_.back();
 }
 
 void TCatalog::Delete(int32_t id) {
   const size_t at = LowerBound(id);
-  if (at >= Items_.size() || Items_[at]->ID != id) return;
-  Items_.erase(Items_.begin() + static_cast<std::ptrdiff_t>(at));
-  for (size_t i = at; i < Items_.size(); ++i) Items_[i]->SetID(Items_[i]->ID - 1);
+  if (at >= items_.size() || items_[at]->ID != id) return;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < items_.size(); ++i) items_[i]->SetID(items_[i]->ID - 1);
 }
 
 TCatalogItem* TCatalog::Find(int32_t id) {
@@ -569,34 +569,34 @@ TCatalogItem* TCatalog::Find(int32_t id) {
 }
 
 const TCatalogItem* TCatalog::Find(int32_t id) const {
-  if (Items_.empty() || Items_.back()->ID < id) return nullptr;
-  if (id >= 1 && static_cast<uint64_t>(id) <= Items_.size() && Items_[id - 1]->ID == id)
-    return Items_[id - 1].get();
+  if (items_.empty() || items_.back()->ID < id) return nullptr;
+  if (id >= 1 && static_cast<uint64_t>(id) <= items_.size() && items_[id - 1]->ID == id)
+    return items_[id - 1].get();
   const size_t at = LowerBound(id);
-  if (at < Items_.size() && Items_[at]->ID == id) return Items_[at].get();
+  if (at < items_.size() && items_[at]->ID == id) return items_[at].get();
   return nullptr;
 }
 
 void TCatalog::SetCount(size_t n) {
   // Items already numbered 1..n are cleared where they are, which gives the
   // same fields as new ones without freeing and allocating them again.
-  bool dense = Items_.size() == n;
-  for (size_t i = 0; dense && i < n; ++i) dense = Items_[i]->ID == static_cast<int32_t>(i + 1);
+  bool dense = items_.size() == n;
+  for (size_t i = 0; dense && i < n; ++i) dense = items_[i]->ID == static_cast<int32_t>(i + 1);
   if (dense) {
-    for (auto& item : Items_) item->Clear();
+    for (auto& item : items_) item->Clear();
     return;
   }
   Clear();
-  Items_.reserve(n);
-  for (size_t i = 1; i <= n; ++i) Items_.push_back(Create(static_cast<int32_t>(i)));
+  items_.reserve(n);
+  for (size_t i = 1; i <= n; ++i) items_.push_back(Create(static_cast<int32_t>(i)));
 }
 
 void TCatalog::RaiseNotFound(int32_t id) const {
-  throw ENotFoundError(Noun_ + " " + std::to_string(id) + " not found.");
+  throw ENotFoundError(noun_ + " " + std::to_string(id) + " not found.");
 }
 
 void TCatalog::RaiseIndexNotFound(size_t index) const {
-  throw ENotFoundError(Noun_ + " at list position " + std::to_string(index) + " not found.");
+  throw ENotFoundError(noun_ + " at list position " + std::to_string(index) + " not found.");
 }
 
 TBytes TCatalog::Encode() {

@@ -117,9 +117,9 @@ class TFieldTable {
  public:
   enum class EMode : uint8_t { Clear, Read, Write };
 
-  TFieldTable(EMode mode, std::vector<TCatalogVarData>* rows) : Mode_(mode), Rows_(rows) {}
-  EMode Mode() const { return Mode_; }
-  bool Reading() const { return Mode_ == EMode::Read; }
+  TFieldTable(EMode mode, std::vector<TCatalogVarData>* rows) : mode_(mode), rows_(rows) {}
+  EMode Mode() const { return mode_; }
+  bool Reading() const { return mode_ == EMode::Read; }
 
   template <IntegerMember T>
   void Integer(int32_t chunk, T& member, int32_t clear) {
@@ -127,7 +127,7 @@ class TFieldTable {
   }
   template <IntegerMember T>
   void Integer(int32_t chunk, T& member, int32_t clear, int32_t omit) {
-    if (Mode_ == EMode::Clear) {
+    if (mode_ == EMode::Clear) {
       member = static_cast<T>(clear);
       return;
     }
@@ -177,7 +177,7 @@ class TFieldTable {
   }
   template <class T>
   void FixedArray(int32_t chunk, T* first, size_t count, T fill) {
-    if (Mode_ == EMode::Clear) {
+    if (mode_ == EMode::Clear) {
       for (size_t i = 0; i < count; ++i) first[i] = fill;
       return;
     }
@@ -187,8 +187,8 @@ class TFieldTable {
   }
   TCatalogVarData& Add(int32_t chunk, EVarKind kind, void* pointer);
 
-  EMode Mode_;
-  std::vector<TCatalogVarData>* Rows_;
+  EMode mode_;
+  std::vector<TCatalogVarData>* rows_;
 };
 
 // Base of every record.
@@ -266,29 +266,29 @@ class TCatalog {
   virtual void LoadFromStream(TReader& reader);
   virtual void SaveToStream(TWriter& writer);
 
-  void Clear() { Items_.clear(); }
+  void Clear() { items_.clear(); }
   // The item with this ID, created in ID order when absent.
   TCatalogItem& Require(int32_t id);
   // A new item with ID one above the last (1 in an empty list).
   TCatalogItem& Append();
   // Removes the item; every later item's ID goes down by one.
   void Delete(int32_t id);
-  size_t Count() const { return Items_.size(); }
-  TCatalogItem& ItemAt(size_t index) { return *Items_.at(index); }
-  const TCatalogItem& ItemAt(size_t index) const { return *Items_.at(index); }
+  size_t Count() const { return items_.size(); }
+  TCatalogItem& ItemAt(size_t index) { return *items_.at(index); }
+  const TCatalogItem& ItemAt(size_t index) const { return *items_.at(index); }
   TCatalogItem* Find(int32_t id);
   const TCatalogItem* Find(int32_t id) const;
   // Clear, then items 1..n.
   void SetCount(size_t n);
-  int32_t LastID() const { return Items_.empty() ? 0 : Items_.back()->ID; }
+  int32_t LastID() const { return items_.empty() ? 0 : items_.back()->ID; }
 
   // The most items a file may give this list (no limit by default beyond the
   // bytes the data has). Lists whose items build large defaults set one, so
   // a small crafted file cannot make the reader build millions of them.
-  uint32_t MaxCount() const { return MaxCount_; }
-  void SetMaxCount(uint32_t n) { MaxCount_ = n; }
+  uint32_t MaxCount() const { return maxCount_; }
+  void SetMaxCount(uint32_t n) { maxCount_ = n; }
 
-  const std::string& Noun() const { return Noun_; }
+  const std::string& Noun() const { return noun_; }
   [[noreturn]] void RaiseNotFound(int32_t id) const;
   [[noreturn]] void RaiseIndexNotFound(size_t index) const;
 
@@ -308,12 +308,12 @@ class TCatalog {
   // read wins). Replaces the whole list; on any error the list is left empty.
   void LoadItems(TReader& reader, const TItemSource& source);
 
-  std::vector<std::unique_ptr<TCatalogItem>> Items_;
+  std::vector<std::unique_ptr<TCatalogItem>> items_;
 
  private:
-  TFactory Factory_;
-  std::string Noun_;
-  uint32_t MaxCount_ = UINT32_MAX;
+  TFactory factory_;
+  std::string noun_;
+  uint32_t maxCount_ = UINT32_MAX;
 };
 
 // A catalog of items of class T with typed access.
@@ -354,30 +354,30 @@ class TCatalogOf : public TCatalog {
     using difference_type = std::ptrdiff_t;
     using pointer = Item*;
     using reference = Item&;
-    explicit TIterator(Base it) : It_(it) {}
-    Item& operator*() const { return static_cast<Item&>(**It_); }
+    explicit TIterator(Base it) : it_(it) {}
+    Item& operator*() const { return static_cast<Item&>(**it_); }
     Item* operator->() const { return &**this; }
     TIterator& operator++() {
-      ++It_;
+      ++it_;
       return *this;
     }
     TIterator operator++(int) {
       TIterator old = *this;
-      ++It_;
+      ++it_;
       return old;
     }
-    bool operator==(const TIterator& o) const { return It_ == o.It_; }
+    bool operator==(const TIterator& o) const { return it_ == o.it_; }
 
    private:
-    Base It_;
+    Base it_;
   };
   using iterator = TIterator<T, std::vector<std::unique_ptr<TCatalogItem>>::iterator>;
   using const_iterator =
       TIterator<const T, std::vector<std::unique_ptr<TCatalogItem>>::const_iterator>;
-  iterator begin() { return iterator(Items_.begin()); }
-  iterator end() { return iterator(Items_.end()); }
-  const_iterator begin() const { return const_iterator(Items_.begin()); }
-  const_iterator end() const { return const_iterator(Items_.end()); }
+  iterator begin() { return iterator(items_.begin()); }
+  iterator end() { return iterator(items_.end()); }
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
 
  private:
   static std::unique_ptr<TCatalogItem> Make() { return std::make_unique<T>(); }

@@ -17,17 +17,17 @@ std::string FormatReadError(const std::string& source, uint64_t offset, const st
 
 EReadError::EReadError(std::string source, uint64_t offset, std::string what)
     : EQuorinError(FormatReadError(source, offset, what)),
-      Source_(std::move(source)),
-      Offset_(offset),
-      Reason_(std::move(what)) {}
+      source_(std::move(source)),
+      offset_(offset),
+      reason_(std::move(what)) {}
 
 TReader::TReader(std::span<const uint8_t> data, std::string_view source, uint64_t origin)
-    : Data_(data), Source_(source), Origin_(origin) {}
+    : data_(data), source_(source), origin_(origin) {}
 
 std::span<const uint8_t> TReader::ReadSpan(uint64_t n) {
   if (n > Left()) Fail("length " + std::to_string(n) + " runs past the end of the data");
-  const auto out = Data_.subspan(static_cast<size_t>(Pos_), static_cast<size_t>(n));
-  Pos_ += n;
+  const auto out = data_.subspan(static_cast<size_t>(pos_), static_cast<size_t>(n));
+  pos_ += n;
   return out;
 }
 
@@ -42,7 +42,7 @@ void TReader::ReadString(uint64_t n, std::string& out) {
 }
 
 std::string TReader::ReadCountedString() {
-  const uint64_t at = Pos_;
+  const uint64_t at = pos_;
   const uint32_t n = ReadVarUInt();
   if (n > Left()) FailAt(at, "text length " + std::to_string(n) + " runs past the end of the data");
   std::string s;
@@ -51,7 +51,7 @@ std::string TReader::ReadCountedString() {
 }
 
 uint32_t TReader::ReadCount(uint32_t minBytes) {
-  const uint64_t at = Pos_;
+  const uint64_t at = pos_;
   const uint32_t n = ReadVarUInt();
   if (minBytes != 0 && n > Left() / minBytes)
     FailAt(at, "count " + std::to_string(n) + " is larger than the data can hold");
@@ -59,27 +59,27 @@ uint32_t TReader::ReadCount(uint32_t minBytes) {
 }
 
 void TReader::Fail(std::string_view what) const {
-  FailAt(Pos_, what);
+  FailAt(pos_, what);
 }
 
 void TReader::FailAt(uint64_t position, std::string_view what) const {
-  throw EReadError(Source_, Origin_ + position, std::string(what));
+  throw EReadError(source_, origin_ + position, std::string(what));
 }
 
 TReader TReader::Sub(uint64_t position, uint64_t length) const {
-  const uint64_t size = Data_.size();
+  const uint64_t size = data_.size();
   const uint64_t start = position < size ? position : size;
   const uint64_t n = length < size - start ? length : size - start;
-  return TReader(Data_.subspan(static_cast<size_t>(start), static_cast<size_t>(n)), Source_,
-                 Origin_ + start);
+  return TReader(data_.subspan(static_cast<size_t>(start), static_cast<size_t>(n)), source_,
+                 origin_ + start);
 }
 
 void TWriter::WriteVarInt(uint32_t value, bool withCount) {
   const int count = VarIntSize(value);
-  if (withCount) Data_.push_back(static_cast<uint8_t>(count));
+  if (withCount) data_.push_back(static_cast<uint8_t>(count));
   for (int n = count - 1; n >= 1; --n)
-    Data_.push_back(static_cast<uint8_t>(((value >> (7 * n)) & 0x7F) | 0x80));
-  Data_.push_back(static_cast<uint8_t>(value & 0x7F));
+    data_.push_back(static_cast<uint8_t>(((value >> (7 * n)) & 0x7F) | 0x80));
+  data_.push_back(static_cast<uint8_t>(value & 0x7F));
 }
 
 void TWriter::WriteCountedString(std::string_view s) {

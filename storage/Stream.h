@@ -19,14 +19,14 @@ using TBytes = std::vector<uint8_t>;
 class EReadError : public EQuorinError {
  public:
   EReadError(std::string source, uint64_t offset, std::string what);
-  const std::string& Source() const { return Source_; }
-  uint64_t Offset() const { return Offset_; }
-  const std::string& Reason() const { return Reason_; }
+  const std::string& Source() const { return source_; }
+  uint64_t Offset() const { return offset_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
-  std::string Source_;
-  uint64_t Offset_;
-  std::string Reason_;
+  std::string source_;
+  uint64_t offset_;
+  std::string reason_;
 };
 
 // A file that is not of the expected type (wrong signature).
@@ -54,34 +54,34 @@ class TReader {
   explicit TReader(std::span<const uint8_t> data, std::string_view source = {},
                    uint64_t origin = 0);
 
-  uint64_t Position() const { return Pos_; }
-  void Seek(uint64_t position) { Pos_ = position; }
-  uint64_t Size() const { return Data_.size(); }
-  bool AtEnd() const { return Pos_ >= Data_.size(); }
+  uint64_t Position() const { return pos_; }
+  void Seek(uint64_t position) { pos_ = position; }
+  uint64_t Size() const { return data_.size(); }
+  bool AtEnd() const { return pos_ >= data_.size(); }
   // Bytes between the position and the end (0 when beyond the end).
-  uint64_t Left() const { return AtEnd() ? 0 : Data_.size() - Pos_; }
-  std::span<const uint8_t> Data() const { return Data_; }
-  const std::string& Source() const { return Source_; }
-  uint64_t Origin() const { return Origin_; }
+  uint64_t Left() const { return AtEnd() ? 0 : data_.size() - pos_; }
+  std::span<const uint8_t> Data() const { return data_; }
+  const std::string& Source() const { return source_; }
+  uint64_t Origin() const { return origin_; }
 
   // Unsigned 32-bit; extra high bits of an over-long number are lost.
   uint32_t ReadVarUInt() {
-    uint64_t pos = Pos_;
-    const uint64_t size = Data_.size();
+    uint64_t pos = pos_;
+    const uint64_t size = data_.size();
     uint32_t value = 0;
     for (;;) {
       if (pos >= size) Fail("unexpected end of data in a number");
-      const uint8_t b = Data_[pos++];
+      const uint8_t b = data_[pos++];
       value = (value << 7) | (b & 0x7F);
       if ((b & 0x80) == 0) break;
     }
-    Pos_ = pos;
+    pos_ = pos;
     return value;
   }
   int32_t ReadVarInt() { return static_cast<int32_t>(ReadVarUInt()); }
   uint8_t ReadByte() {
-    if (Pos_ >= Data_.size()) Fail("unexpected end of data");
-    return Data_[Pos_++];
+    if (pos_ >= data_.size()) Fail("unexpected end of data");
+    return data_[pos_++];
   }
   // The next n bytes; fails before anything is allocated when fewer are left.
   std::span<const uint8_t> ReadSpan(uint64_t n);
@@ -92,7 +92,7 @@ class TReader {
   // A count of things that take at least minBytes each: fails when the bytes
   // left cannot hold that many.
   uint32_t ReadCount(uint32_t minBytes);
-  void Skip(uint64_t n) { Pos_ += n; }
+  void Skip(uint64_t n) { pos_ += n; }
 
   // While it lives, the reader's data ends at `end` (or at its own end when
   // that is nearer), so what lies inside a chunk cannot read past the chunk:
@@ -100,16 +100,16 @@ class TReader {
   // the same bytes be read again and again.
   class TBound {
    public:
-    TBound(TReader& reader, uint64_t end) : Reader_(reader), Saved_(reader.Data_) {
-      if (end < Saved_.size()) Reader_.Data_ = Saved_.first(static_cast<size_t>(end));
+    TBound(TReader& reader, uint64_t end) : reader_(reader), saved_(reader.data_) {
+      if (end < saved_.size()) reader_.data_ = saved_.first(static_cast<size_t>(end));
     }
-    ~TBound() { Reader_.Data_ = Saved_; }
+    ~TBound() { reader_.data_ = saved_; }
     TBound(const TBound&) = delete;
     TBound& operator=(const TBound&) = delete;
 
    private:
-    TReader& Reader_;
-    std::span<const uint8_t> Saved_;
+    TReader& reader_;
+    std::span<const uint8_t> saved_;
   };
 
   // Raises EReadError at the current position (in file offsets).
@@ -119,10 +119,10 @@ class TReader {
   TReader Sub(uint64_t position, uint64_t length) const;
 
  private:
-  std::span<const uint8_t> Data_;
-  uint64_t Pos_ = 0;
-  std::string Source_;
-  uint64_t Origin_ = 0;
+  std::span<const uint8_t> data_;
+  uint64_t pos_ = 0;
+  std::string source_;
+  uint64_t origin_ = 0;
 };
 
 class TWriter {
@@ -132,19 +132,19 @@ class TWriter {
   void WriteVarInt(int32_t value, bool withCount = false) {
     WriteVarInt(static_cast<uint32_t>(value), withCount);
   }
-  void WriteByte(uint8_t b) { Data_.push_back(b); }
+  void WriteByte(uint8_t b) { data_.push_back(b); }
   void WriteBytes(std::span<const uint8_t> bytes) {
-    Data_.insert(Data_.end(), bytes.begin(), bytes.end());
+    data_.insert(data_.end(), bytes.begin(), bytes.end());
   }
-  void WriteBytes(std::string_view bytes) { Data_.insert(Data_.end(), bytes.begin(), bytes.end()); }
+  void WriteBytes(std::string_view bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
   void WriteCountedString(std::string_view s);
-  uint64_t Position() const { return Data_.size(); }
-  const TBytes& Data() const { return Data_; }
-  TBytes Take() { return std::move(Data_); }
-  void Clear() { Data_.clear(); }
+  uint64_t Position() const { return data_.size(); }
+  const TBytes& Data() const { return data_; }
+  TBytes Take() { return std::move(data_); }
+  void Clear() { data_.clear(); }
 
  private:
-  TBytes Data_;
+  TBytes data_;
 };
 
 // Integer stream helpers under the names the file formats use.

@@ -12,36 +12,36 @@ namespace quorin::test {
 class TBytesOf {
  public:
   TBytesOf& Int(uint32_t v) {
-    W_.WriteVarInt(v);
+    w_.WriteVarInt(v);
     return *this;
   }
   TBytesOf& Raw(std::initializer_list<uint8_t> bytes) {
-    for (uint8_t b : bytes) W_.WriteByte(b);
+    for (uint8_t b : bytes) w_.WriteByte(b);
     return *this;
   }
   TBytesOf& Text(std::string_view s) {
-    W_.WriteCountedString(s);
+    w_.WriteCountedString(s);
     return *this;
   }
   // Chunk ID, length, then the bytes.
   TBytesOf& Chunk(uint32_t id, const TBytes& data) {
-    W_.WriteVarInt(id);
-    W_.WriteVarInt(static_cast<uint32_t>(data.size()));
-    W_.WriteBytes(data);
+    w_.WriteVarInt(id);
+    w_.WriteVarInt(static_cast<uint32_t>(data.size()));
+    w_.WriteBytes(data);
     return *this;
   }
   TBytesOf& IntChunk(uint32_t id, int32_t v) {
-    W_.WriteVarInt(id);
-    W_.WriteVarInt(v, true);
+    w_.WriteVarInt(id);
+    w_.WriteVarInt(v, true);
     return *this;
   }
   TBytesOf& End() { return Raw({0}); }
-  TBytes Bytes() const { return W_.Data(); }
-  operator TBytes() const { return W_.Data(); }
-  operator std::span<const uint8_t>() const { return W_.Data(); }
+  TBytes Bytes() const { return w_.Data(); }
+  operator TBytes() const { return w_.Data(); }
+  operator std::span<const uint8_t>() const { return w_.Data(); }
 
  private:
-  TWriter W_;
+  TWriter w_;
 };
 
 }  // namespace quorin::test

@@ -152,10 +152,10 @@ void TPrinter::Row(TCatalogBaseItem& record, const std::string& cls, const TCata
 
 void TPrinter::HexLines(std::span<const uint8_t> bytes, int depth) {
   for (size_t at = 0; at < bytes.size(); at += 32) {
-    Out_ << '\n';
+    out_ << '\n';
     Line(depth) << HexBytes(bytes.subspan(at, std::min<size_t>(32, bytes.size() - at)));
   }
-  Out_ << '\n';
+  out_ << '\n';
 }
 
 void TPrinter::Catalog(TCatalog& catalog, int depth) {

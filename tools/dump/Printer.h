@@ -21,7 +21,7 @@ std::string HexBytes(std::span<const uint8_t> bytes);
 
 class TPrinter {
  public:
-  TPrinter(std::ostream& out, const TDumpOptions& options) : Out_(out), Options_(options) {}
+  TPrinter(std::ostream& out, const TDumpOptions& options) : out_(out), options_(options) {}
 
   // A loaded record or catalog, every field of its table.
   void Record(TCatalogBaseItem& record, int depth);
@@ -35,9 +35,9 @@ class TPrinter {
   // Bytes in lines of 32 below the current line (which gets its newline).
   void HexLines(std::span<const uint8_t> bytes, int depth);
 
-  std::ostream& Line(int depth) { return Out_ << std::string(static_cast<size_t>(depth) * 2, ' '); }
-  std::string Text(std::string_view bytes) const { return QuoteText(bytes, Options_.Encoding); }
-  const TDumpOptions& Options() const { return Options_; }
+  std::ostream& Line(int depth) { return out_ << std::string(static_cast<size_t>(depth) * 2, ' '); }
+  std::string Text(std::string_view bytes) const { return QuoteText(bytes, options_.Encoding); }
+  const TDumpOptions& Options() const { return options_; }
 
  private:
   void Row(TCatalogBaseItem& record, const std::string& cls, const TCatalogVarData& row,
@@ -46,8 +46,8 @@ class TPrinter {
   static bool IsRecord(std::span<const uint8_t> bytes);
   static bool IsCatalog(std::span<const uint8_t> bytes);
 
-  std::ostream& Out_;
-  const TDumpOptions& Options_;
+  std::ostream& out_;
+  const TDumpOptions& options_;
 };
 
 }  // namespace quorin::dump

@@ -22,7 +22,7 @@ constexpr int32_t kMapEventsChunk = 11;
 // Walks tagged bytes with the chunk tables of the classes that read them.
 class TSaveWalker {
  public:
-  explicit TSaveWalker(TPrinter& p) : P_(p) {}
+  explicit TSaveWalker(TPrinter& p) : p_(p) {}
 
   // Chunks up to and including the end marker.
   void Record(TCatalogBaseItem& record, TReader& r, int depth);
@@ -36,7 +36,7 @@ class TSaveWalker {
   void Scalar(const TCatalogVarData& row, std::span<const uint8_t> data, std::ostream& out);
   void Ignored(std::span<const uint8_t> data, const std::string& why, std::ostream& out);
 
-  TPrinter& P_;
+  TPrinter& p_;
 };
 
 int32_t Stored(uint32_t value, EStorage storage) {
@@ -83,7 +83,7 @@ void TSaveWalker::Record(TCatalogBaseItem& record, TReader& r, int depth) {
       if (row) {
         Chunk(record, cls, *row, r, length, depth);
       } else {
-        std::ostream& out = P_.Line(depth) << "chunk[" << id << "]";
+        std::ostream& out = p_.Line(depth) << "chunk[" << id << "]";
         Ignored(r.ReadSpan(length), "not in the table", out);
       }
     }
@@ -97,9 +97,9 @@ void TSaveWalker::Catalog(TCatalog& catalog, TReader& r, int depth) {
 
 void TSaveWalker::Items(TCatalogItem& item, const std::string& noun, TReader& r, int depth) {
   const uint32_t count = r.ReadCount(2);
-  P_.Line(depth) << count << (count == 1 ? " item\n" : " items\n");
+  p_.Line(depth) << count << (count == 1 ? " item\n" : " items\n");
   for (uint32_t i = 0; i < count; ++i) {
-    P_.Line(depth) << noun << ' ' << r.ReadVarInt() << ":\n";
+    p_.Line(depth) << noun << ' ' << r.ReadVarInt() << ":\n";
     Record(item, r, depth + 1);
   }
 }
@@ -107,7 +107,7 @@ void TSaveWalker::Items(TCatalogItem& item, const std::string& noun, TReader& r,
 void TSaveWalker::Chunk(TCatalogBaseItem& record, const std::string& cls,
                         const TCatalogVarData& row, TReader& r, uint32_t length, int depth) {
   const std::string* name = FieldName(cls, row.Chunk);
-  std::ostream& out = P_.Line(depth) << (name ? *name : "chunk") << '[' << row.Chunk << ']';
+  std::ostream& out = p_.Line(depth) << (name ? *name : "chunk") << '[' << row.Chunk << ']';
   const uint64_t position = r.Position();
   switch (row.Kind) {
     case EVarKind::Object:
@@ -123,7 +123,7 @@ void TSaveWalker::Chunk(TCatalogBaseItem& record, const std::string& cls,
         TLcfMoveRoute route;
         TReader part = r.Sub(position, length);
         route.LoadFromStream(part);
-        P_.RouteItems(route.Items, depth + 1);
+        p_.RouteItems(route.Items, depth + 1);
       }
       return;
     case EVarKind::Custom:
@@ -141,7 +141,7 @@ void TSaveWalker::Chunk(TCatalogBaseItem& record, const std::string& cls,
         return;
       }
       out << " = " << length << " bytes";
-      P_.HexLines(r.ReadSpan(length), depth + 1);
+      p_.HexLines(r.ReadSpan(length), depth + 1);
       return;
     default:
       Scalar(row, r.ReadSpan(length), out);
@@ -179,7 +179,7 @@ void TSaveWalker::Scalar(const TCatalogVarData& row, std::span<const uint8_t> da
     }
     case EVarKind::String:
       out << " = "
-          << P_.Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
+          << p_.Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
           << '\n';
       return;
     case EVarKind::Fixed: {

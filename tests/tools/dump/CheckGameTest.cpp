@@ -48,19 +48,19 @@ void BuildSixtyMapGame(TGameBuilder& b) {
 class CheckGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildSixtyMapGame(Game_);
-    Game_.WriteTo(Dir_.Path());
+    BuildSixtyMapGame(game_);
+    game_.WriteTo(dir_.Path());
   }
-  TGameBuilder Game_;
-  TTempDir Dir_;
+  TGameBuilder game_;
+  TTempDir dir_;
 };
 
 TEST_F(CheckGame, SixtyMapGameHasNoProblems) {
   std::ostringstream out;
-  EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 0);
+  EXPECT_EQ(dump::CheckGame(dir_.Path(), out), 0);
   EXPECT_EQ(out.str(), "62 files checked, 0 problems\n");
 
-  const test::TToolRun run = test::RunDumpTool("--check " + test::Quoted(Dir_.Path()));
+  const test::TToolRun run = test::RunDumpTool("--check " + test::Quoted(dir_.Path()));
   EXPECT_EQ(run.Exit, 0) << run.Out;
   EXPECT_EQ(run.Out, "62 files checked, 0 problems\n");
 }
@@ -81,7 +81,7 @@ TEST_F(CheckGame, CorruptedCopyOfEachFileTypeGivesOneProblemLine) {
   };
   for (const TCase& c : cases) {
     TTempDir copy;
-    for (const auto& f : std::filesystem::directory_iterator(Dir_.Path()))
+    for (const auto& f : std::filesystem::directory_iterator(dir_.Path()))
       std::filesystem::copy_file(f.path(), copy.File(f.path().filename().string()));
     TBytes bytes = ReadFileBytes(copy.File(c.file));
     ASSERT_GT(bytes.size(), c.keep);
@@ -102,23 +102,23 @@ TEST_F(CheckGame, CorruptedCopyOfEachFileTypeGivesOneProblemLine) {
 }
 
 TEST_F(CheckGame, MissingMapFileIsAProblem) {
-  std::filesystem::remove(Dir_.File(MapFileName(60)));
+  std::filesystem::remove(dir_.File(MapFileName(60)));
   std::ostringstream out;
-  EXPECT_EQ(dump::CheckGame(Dir_.Path(), out), 1);
+  EXPECT_EQ(dump::CheckGame(dir_.Path(), out), 1);
   EXPECT_EQ(out.str(),
-            Dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
+            dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
 }
 
 TEST_F(CheckGame, TreeOrderIdThatIsNoEntryNamesFileAndByteOnce) {
   TLcfMapTree tree;
-  tree.LoadFile(Dir_.File("Quorin_RT.lmt"));
+  tree.LoadFile(dir_.File("Quorin_RT.lmt"));
   tree.TreeOrder.push_back(99);
-  tree.SaveFile(Dir_.File("Quorin_RT.lmt"));
+  tree.SaveFile(dir_.File("Quorin_RT.lmt"));
   std::ostringstream out;
-  dump::CheckGame(Dir_.Path(), out);
+  dump::CheckGame(dir_.Path(), out);
   std::string line;
   std::getline(std::istringstream(out.str()) >> std::ws, line);
-  const std::string file = Dir_.File("Quorin_RT.lmt");
+  const std::string file = dir_.File("Quorin_RT.lmt");
   ASSERT_EQ(line.rfind(file + ": byte ", 0), 0u) << line;
   EXPECT_NE(line.find(": Map 99 not found in the tree order"), std::string::npos) << line;
   EXPECT_EQ(line.find(file, 1), std::string::npos) << line;

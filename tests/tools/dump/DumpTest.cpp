@@ -57,13 +57,13 @@ class DumpFiles : public ::testing::Test {
     fixture::TScript(event.Page(1).Commands).Line(10110, {7, -1}, "Hi").In().Line(10, {});
     fixture::Route(event.Page(1), {fixture::Move(32, 4), fixture::MoveSound("Bell", 90)});
     b.StartAt(3, 1, 1);
-    b.WriteTo(Dir_.Path());
+    b.WriteTo(dir_.Path());
   }
-  TTempDir Dir_;
+  TTempDir dir_;
 };
 
 TEST_F(DumpFiles, MapTreeShowsFieldNames) {
-  const std::string text = Dump(Dir_.File("Quorin_RT.lmt"));
+  const std::string text = Dump(dir_.File("Quorin_RT.lmt"));
   EXPECT_TRUE(Contains(text, "  Map 3:\n    Name[1] = \"Town\"\n    ParentID[2] = 0\n")) << text;
   EXPECT_TRUE(
       Contains(text, "    MusicMode[11] = 2\n    Music[12]:\n      FileName[1] = \"Theme\"\n"))
@@ -74,7 +74,7 @@ TEST_F(DumpFiles, MapTreeShowsFieldNames) {
 }
 
 TEST_F(DumpFiles, MapShowsLayersCommandsAndRoutes) {
-  const std::string text = Dump(Dir_.File(MapFileName(3)));
+  const std::string text = Dump(dir_.File(MapFileName(3)));
   EXPECT_TRUE(Contains(text, "  Width[2] = 4\n  Height[3] = 2\n")) << text;
   EXPECT_TRUE(Contains(
       text, "  LowerLayer[71]:\n    4 x 2\n    5001 5001 5001 5001\n    5001 5001 5001 4051\n"))
@@ -87,16 +87,16 @@ TEST_F(DumpFiles, MapShowsLayersCommandsAndRoutes) {
 }
 
 TEST_F(DumpFiles, DatabaseTextsFollowTheEncoding) {
-  const std::string sjis = Dump(Dir_.File("Quorin_RT.ldb"));
+  const std::string sjis = Dump(dir_.File("Quorin_RT.ldb"));
   EXPECT_TRUE(Contains(sjis, "section 23 Switch:\n  2 items\n")) << sjis;
   EXPECT_TRUE(Contains(sjis, "Name[1] = \"\xe3\x83\x89\xe3\x82\xa2\"")) << sjis;
-  const std::string latin = Dump(Dir_.File("Quorin_RT.ldb"), "CP1252");
+  const std::string latin = Dump(dir_.File("Quorin_RT.ldb"), "CP1252");
   EXPECT_TRUE(Contains(latin,
                        "Name[1] = \"\xc6\x92h\xc6\x92"
                        "A\""))
       << latin;
   // The same text twice.
-  EXPECT_EQ(Dump(Dir_.File("Quorin_RT.ldb")), sjis);
+  EXPECT_EQ(Dump(dir_.File("Quorin_RT.ldb")), sjis);
 }
 
 TEST_F(DumpFiles, SaveSectionsWithoutAClassArePrintedByTheirTaggedStructure) {
@@ -104,19 +104,19 @@ TEST_F(DumpFiles, SaveSectionsWithoutAClassArePrintedByTheirTaggedStructure) {
   // holding a catalog of one item {ID 3: {1: 300}}; no class reads either.
   const TBytes save = {11, 'L', 'c', 'f', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 99,   8,    1, 1,
                        5,  11,  2,   'A', 'l', 0,   120, 7,   1,   3,   1,   2,   0x82, 0x2C, 0};
-  WriteFileBytes(Dir_.File("Save01.lsd"), save);
-  const std::string text = Dump(Dir_.File("Save01.lsd"));
-  EXPECT_EQ(text, "save file " + Dir_.File("Save01.lsd") +
+  WriteFileBytes(dir_.File("Save01.lsd"), save);
+  const std::string text = Dump(dir_.File("Save01.lsd"));
+  EXPECT_EQ(text, "save file " + dir_.File("Save01.lsd") +
                       "\nsection 99:\n  chunk[1] = 5\n  chunk[11] = 2 bytes 41 6C \"Al\"\n"
                       "section 120:\n  1 item\n  item 3:\n    chunk[1] = 300\n");
 }
 
 TEST_F(DumpFiles, ToolReportsBadFilesWithANonZeroExit) {
-  WriteFileBytes(Dir_.File("junk.lmu"), TBytes{3, 'a', 'b', 'c', 0});
-  const test::TToolRun run = test::RunDumpTool(test::Quoted(Dir_.File("junk.lmu")));
+  WriteFileBytes(dir_.File("junk.lmu"), TBytes{3, 'a', 'b', 'c', 0});
+  const test::TToolRun run = test::RunDumpTool(test::Quoted(dir_.File("junk.lmu")));
   EXPECT_EQ(run.Exit, 1);
   EXPECT_TRUE(Contains(run.Out, "read error at byte 0")) << run.Out;
-  const test::TToolRun ok = test::RunDumpTool(test::Quoted(Dir_.File("Quorin_RT.lmt")));
+  const test::TToolRun ok = test::RunDumpTool(test::Quoted(dir_.File("Quorin_RT.lmt")));
   EXPECT_EQ(ok.Exit, 0);
   EXPECT_TRUE(Contains(ok.Out, "Name[1] = \"Town\"")) << ok.Out;
 }

@@ -36,7 +36,7 @@ TBytes SaveFile(const std::vector<std::pair<uint32_t, TBytes>>& sections) {
 class SaveDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    TLcfgSaveData& s = Data_;
+    TLcfgSaveData& s = data_;
     s.Header.SavedAt = 45000.5;
     s.Header.LeaderName = "Alex";
     s.Header.LeaderLevel = 7;
@@ -52,7 +52,7 @@ class SaveDump : public ::testing::Test {
     s.Players.Require(1).Level = 12;
     s.Pictures.Picture(2)->FileName = "Sky";
     s.Airship.X = 8;
-    Save_ = SaveFile({{100, s.Header.Encode()},
+    save_ = SaveFile({{100, s.Header.Encode()},
                       {101, s.System.Encode()},
                       {102, s.Screen.Encode()},
                       {103, s.Pictures.Encode()},
@@ -67,18 +67,18 @@ class SaveDump : public ::testing::Test {
                       {112, s.Panorama.Encode()},
                       {113, TBytes{1, 1, 9, 0}},
                       {114, s.CommonEvents.Encode()}});
-    WriteFileBytes(Path(), Save_);
+    WriteFileBytes(Path(), save_);
   }
-  std::string Path() const { return Dir_.File("Save01.lsd"); }
+  std::string Path() const { return dir_.File("Save01.lsd"); }
   std::string Dump() const {
     std::ostringstream out;
     dump::DumpFile(Path(), out);
     return out.str();
   }
 
-  TLcfgSaveData Data_;
-  TBytes Save_;
-  TTempDir Dir_;
+  TLcfgSaveData data_;
+  TBytes save_;
+  TTempDir dir_;
 };
 
 TEST_F(SaveDump, SectionsArePrintedWithTheirFieldNames) {
@@ -136,9 +136,9 @@ TEST_F(SaveDump, CorruptedSaveGivesOneErrorLine) {
   struct TCase {
     size_t keep;     // bytes kept, or 0
     int64_t flipAt;  // byte set to 0xFF, or -1
-  } cases[] = {{0, 3}, {Save_.size() - 3, -1}, {60, -1}, {0, 13}};
+  } cases[] = {{0, 3}, {save_.size() - 3, -1}, {60, -1}, {0, 13}};
   for (const TCase& c : cases) {
-    TBytes bytes = Save_;
+    TBytes bytes = save_;
     if (c.keep) bytes.resize(c.keep);
     if (c.flipAt >= 0) bytes[static_cast<size_t>(c.flipAt)] = 0xFF;
     WriteFileBytes(Path(), bytes);
