@@ -9,7 +9,7 @@
 #include "audio/Mixer.h"
 #include "platform/native/FfmpegDecoder.h"
 #include "platform/native/NativeAudio.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace quorin {
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "shell/Scene.h"
-#include "tests/shell/FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 
 namespace quorin {
 namespace {

@@ -32,7 +32,7 @@
 #include "scenes/FieldScene.h"
 #include "scenes/FieldWorld.h"
 #include "storage/FileData.h"
-#include "tests/shell/FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoChipSet.h"
 #include "tools/demo/DemoGame.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/native/FfmpegDecoder.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 using namespace quorin::testing;
 

@@ -9,7 +9,7 @@
 #include "base/FileSystem.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace quorin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "audio/AudioErrors.h"
 #include "audio/MidiFile.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace quorin {
 namespace {

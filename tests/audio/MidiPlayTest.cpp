@@ -5,7 +5,7 @@
 #include "audio/MidiPlay.h"
 #include "platform/Clock.h"
 #include "platform/MidiOutput.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace quorin {
 namespace {

@@ -5,7 +5,7 @@
 #include "audio/WavePlayer.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace quorin {
 namespace {

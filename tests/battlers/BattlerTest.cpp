@@ -3,7 +3,7 @@
 #include <map>
 
 #include "battlers/Battler.h"
-#include "tests/world/StateFixture.h"
+#include "tests/support/StateFixture.h"
 
 namespace quorin::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "database/Terrain.h"
 #include "database/TileSets.h"
 #include "database/Troops.h"
-#include "tests/database/RoundTrip.h"
+#include "tests/support/RoundTrip.h"
 
 namespace quorin {
 namespace {

@@ -10,7 +10,7 @@
 #include "database/Classes.h"
 #include "database/Items.h"
 #include "database/Skills.h"
-#include "tests/database/RoundTrip.h"
+#include "tests/support/RoundTrip.h"
 
 namespace quorin {
 namespace {

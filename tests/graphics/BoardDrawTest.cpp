@@ -2,7 +2,7 @@
 
 #include "graphics/Board.h"
 #include "graphics/Sheet.h"
-#include "tests/graphics/PieceSheet.h"
+#include "tests/support/PieceSheet.h"
 
 namespace quorin {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/Errors.h"
 #include "graphics/CharSetGraphic.h"
-#include "tests/graphics/TilesTestSupport.h"
+#include "tests/support/TilesTestSupport.h"
 
 namespace quorin {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "graphics/ChipSetGraphic.h"
-#include "tests/graphics/TilesTestSupport.h"
+#include "tests/support/TilesTestSupport.h"
 
 namespace quorin {
 

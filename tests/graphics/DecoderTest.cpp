@@ -12,7 +12,7 @@
 #include "graphics/images/ImageFile.h"
 #include "graphics/images/Png.h"
 #include "graphics/images/Xyz.h"
-#include "tests/graphics/ImageBytes.h"
+#include "tests/support/ImageBytes.h"
 
 namespace quorin {
 namespace {

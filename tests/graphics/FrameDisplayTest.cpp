@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/shell/FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 
 namespace quorin {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Sheet.h"
-#include "tests/graphics/PieceSheet.h"
+#include "tests/support/PieceSheet.h"
 
 namespace quorin {
 namespace {

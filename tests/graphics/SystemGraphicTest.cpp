@@ -9,7 +9,7 @@
 #include "graphics/SystemGraphic.h"
 #include "graphics/images/Png.h"
 #include "storage/FileData.h"
-#include "tests/graphics/TilesTestSupport.h"
+#include "tests/support/TilesTestSupport.h"
 #include "tools/fixture/TempDir.h"
 
 namespace quorin {

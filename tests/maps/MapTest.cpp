@@ -9,7 +9,7 @@
 #include "maps/Map.h"
 #include "maps/MapFiles.h"
 #include "storage/FileData.h"
-#include "tests/maps/TestBytes.h"
+#include "tests/support/TestBytes.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 

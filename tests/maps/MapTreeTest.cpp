@@ -8,7 +8,7 @@
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
 #include "storage/FileData.h"
-#include "tests/maps/TestBytes.h"
+#include "tests/support/TestBytes.h"
 #include "tools/fixture/TempDir.h"
 
 namespace quorin {

@@ -19,7 +19,7 @@
 #include "platform/native/FluidSynthOutput.h"
 #include "platform/native/NativeAudio.h"
 #include "platform/native/SdlAudioOutput.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 #include "tools/audio/AudioTool.h"
 
 namespace quorin {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "save/SaveData.h"
-#include "tests/world/StateFixture.h"
+#include "tests/support/StateFixture.h"
 
 namespace quorin::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/scenes/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 #include "tools/demo/DemoGame.h"
 
 namespace quorin::testing {

@@ -7,7 +7,7 @@
 #include "database/CommonEvent.h"
 #include "effects/Pictures.h"
 #include "effects/ScreenEffects.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 #include "world/PartyInfo.h"
 
 namespace quorin::testing {

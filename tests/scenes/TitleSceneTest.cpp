@@ -4,7 +4,7 @@
 #include "scenes/FieldSeams.h"
 #include "storage/FileData.h"
 #include "storage/Stream.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace quorin::testing {
 namespace {

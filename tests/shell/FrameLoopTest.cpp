@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/ProgramGlobals.h"
-#include "tests/shell/FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 
 namespace quorin {
 namespace {

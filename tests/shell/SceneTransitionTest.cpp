@@ -2,7 +2,7 @@
 
 #include "base/Random.h"
 #include "shell/Scene.h"
-#include "tests/shell/FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 
 namespace quorin {
 namespace {

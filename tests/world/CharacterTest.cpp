@@ -5,7 +5,7 @@
 #include "graphics/Board.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
-#include "tests/world/FieldFixture.h"
+#include "tests/support/FieldFixture.h"
 
 namespace quorin::testing {
 namespace {

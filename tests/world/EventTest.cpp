@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/KeyState.h"
-#include "tests/world/EventFixture.h"
+#include "tests/support/EventFixture.h"
 #include "world/Scripters.h"
 
 namespace quorin::testing {

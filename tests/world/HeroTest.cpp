@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "base/AssetLookup.h"
-#include "tests/world/FieldFixture.h"
-#include "tests/world/StateFixture.h"
+#include "tests/support/FieldFixture.h"
+#include "tests/support/StateFixture.h"
 #include "world/SystemState.h"
 
 namespace quorin::testing {

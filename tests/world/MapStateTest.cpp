@@ -9,7 +9,7 @@
 #include "graphics/Board.h"
 #include "graphics/images/Png.h"
 
-#include "tests/world/FieldFixture.h"
+#include "tests/support/FieldFixture.h"
 
 namespace quorin::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "battlers/Actor.h"
-#include "tests/world/StateFixture.h"
+#include "tests/support/StateFixture.h"
 #include "world/PartyInfo.h"
 
 namespace quorin::testing {

@@ -6,7 +6,7 @@
 #include "graphics/SystemGraphic.h"
 #include "graphics/images/Png.h"
 #include "platform/FontSource.h"
-#include "tests/world/StateFixture.h"
+#include "tests/support/StateFixture.h"
 #include "tools/fixture/TempDir.h"
 #include "world/SystemState.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/world/EventFixture.h"
+#include "tests/support/EventFixture.h"
 #include "world/Teleport.h"
 
 namespace quorin::testing {

@@ -6,7 +6,7 @@
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
 #include "storage/FileData.h"
-#include "tests/tools/dump/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tools/dump/Dump.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include "maps/MapFiles.h"
 #include "storage/FileData.h"
-#include "tests/tools/dump/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tools/dump/Dump.h"
 #include "tools/dump/Text.h"
 #include "tools/fixture/GameBuilder.h"

@@ -8,7 +8,7 @@
 #include "save/SaveData.h"
 #include "save/SaveHeader.h"
 #include "storage/FileData.h"
-#include "tests/tools/dump/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tools/dump/Dump.h"
 #include "tools/fixture/TempDir.h"
 

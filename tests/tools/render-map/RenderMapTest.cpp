@@ -8,7 +8,7 @@
 #include "base/ProgramGlobals.h"
 #include "graphics/images/Png.h"
 #include "storage/FileData.h"
-#include "tests/graphics/TilesTestSupport.h"
+#include "tests/support/TilesTestSupport.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "tools/render-map/RenderMap.h"

@@ -8,7 +8,7 @@
 // terrain 2); upper 10000 leaves the lower tile to decide (31 by default).
 #include <vector>
 
-#include "tests/world/WorldTestSetup.h"
+#include "tests/support/WorldTestSetup.h"
 #include "world/Character.h"
 
 namespace quorin::testing {

@@ -2,7 +2,7 @@
 // A code-built game with the event family in place: the map state keeps
 // TLcfgEvent, the hero and vehicles are linked, the map file is loaded by
 // Start(). Frame() runs the characters as the field does.
-#include "tests/world/WorldTestSetup.h"
+#include "tests/support/WorldTestSetup.h"
 #include "world/Event.h"
 
 namespace quorin::testing {
