@@ -39,7 +39,7 @@ void SetUpBattleTestParty(TLcfgSaveData& data) {
 }  // namespace
 
 void SetUpBattleTestRun(const TCommandLine& line, TLcfgSaveData& data, TBattleRequest& request) {
-  data.System.SceneNumber = scene::Battle;
+  data.System.SceneNumber = EScene::Battle;
   const TBattleTestWords words = ParseBattleTestWords(line);
   request = TBattleRequest{};
   request.TroopId = words.TroopId;

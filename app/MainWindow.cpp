@@ -132,7 +132,8 @@ void TFormLcfGameMain::FormShow() {
   fieldWorld_ = std::make_unique<TFieldWorld>(*saveData_);
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
-  for (int n = 0; n < scene::Count; ++n) loop_->SetScene(n, scenes_[static_cast<size_t>(n)].get());
+  for (int n = 0; n < kSceneCount; ++n)
+    loop_->SetScene(static_cast<EScene>(n), scenes_[static_cast<size_t>(n)].get());
 }
 
 void TFormLcfGameMain::FormCloseQuery() {

@@ -45,10 +45,8 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   const std::string& Title() const { return title_; }
 
   // IFrameLoopHost
-  int SceneNumber() override { return saveData_->System.SceneNumber; }
-  void SetSceneNumber(int number) override {
-    saveData_->System.SceneNumber = static_cast<uint8_t>(number);
-  }
+  EScene SceneNumber() override { return saveData_->System.SceneNumber; }
+  void SetSceneNumber(EScene scene) override { saveData_->System.SceneNumber = scene; }
   void CountFrame() override { ++saveData_->System.FrameCount; }
   void PollInput() override;
   void StopAudio() override;
@@ -79,7 +77,7 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   // The field's long-lived objects (map state, hero, vehicles, events).
   std::unique_ptr<TFieldWorld> fieldWorld_;
   TWindowContext windows_;
-  std::array<std::unique_ptr<TLcfScene>, scene::Count> scenes_;
+  std::array<std::unique_ptr<TLcfScene>, kSceneCount> scenes_;
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;
   std::vector<int> timers_;

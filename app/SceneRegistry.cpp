@@ -25,15 +25,15 @@ void TFormLcfGameMain::CreateScenes() {
     fieldWorld_->StartNewGame(*f);
   };
 
-  scenes_[scene::Field] = std::move(field);
-  // scenes_[scene::Menu]     = TLcfMenuScene
-  // scenes_[scene::Battle]   = TLcfBattleScene
-  // scenes_[scene::Shop]     = TLcfShopScene
-  // scenes_[scene::Name]     = TLcfNameScene
-  // scenes_[scene::SaveFile] = TLcfSaveFileScene
-  scenes_[scene::Title] = std::move(title);
-  scenes_[scene::GameOver] = std::make_unique<TLcfGameOverScene>(*draw_, *input_);
-  // scenes_[scene::Debug]    = TLcfDebugScene
+  scenes_[SceneIndex(EScene::Field)] = std::move(field);
+  // scenes_[SceneIndex(EScene::Menu)]     = TLcfMenuScene
+  // scenes_[SceneIndex(EScene::Battle)]   = TLcfBattleScene
+  // scenes_[SceneIndex(EScene::Shop)]     = TLcfShopScene
+  // scenes_[SceneIndex(EScene::Name)]     = TLcfNameScene
+  // scenes_[SceneIndex(EScene::SaveFile)] = TLcfSaveFileScene
+  scenes_[SceneIndex(EScene::Title)] = std::move(title);
+  scenes_[SceneIndex(EScene::GameOver)] = std::make_unique<TLcfGameOverScene>(*draw_, *input_);
+  // scenes_[SceneIndex(EScene::Debug)]    = TLcfDebugScene
 }
 
 }  // namespace quorin

@@ -23,7 +23,7 @@ int32_t Clamp64(int64_t value, int64_t low, int64_t high) {
 }
 
 bool InBattleScene() {
-  return SaveData().System.SceneNumber == scenes::kBattle;
+  return SaveData().System.SceneNumber == EScene::Battle;
 }
 
 const TLcfItemItem* DbItem(int32_t id) {

@@ -79,7 +79,7 @@ TLcfgUnitItem::TLcfgUnitItem() {
 TLcfgUnitItem::~TLcfgUnitItem() = default;
 
 bool TLcfgUnitItem::InBattle() const {
-  return SaveData().System.SceneNumber == scenes::kBattle;
+  return SaveData().System.SceneNumber == EScene::Battle;
 }
 
 void TLcfgUnitItem::ResetUnit() {
@@ -453,7 +453,7 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
     }
   }
   const TLcfgSystem& system = SaveData().System;
-  if (system.SceneNumber == scenes::kMenu) {
+  if (system.SceneNumber == EScene::Menu) {
     if (const std::optional<bool> usable = FieldKindSkillUsable(*skill)) return *usable;
     if (skill->Scope < 2 || skill->Scope > 4) return false;
     if (skill->AffectsHp || skill->AffectsSp) return true;
@@ -462,7 +462,7 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
       if (skill->HasState(s) && DataBase().Status.ByID(s).Persistence == 1) return true;
     return false;
   }
-  if (system.SceneNumber == scenes::kBattle)
+  if (system.SceneNumber == EScene::Battle)
     return skill->IsNormalKind() || (skill->SkillType == 3 && skill->UsableInBattle);
   return false;
 }

@@ -67,13 +67,13 @@ void TLcfFieldScene::Reset() {
   ForceDraw = false;
 }
 
-int TLcfFieldScene::CurrentScene() const {
+EScene TLcfFieldScene::CurrentScene() const {
   const TLcfgSystem* system = WorldLinks().System;
-  return system ? system->SceneNumber : scene::Field;
+  return system ? system->SceneNumber : EScene::Field;
 }
 
-void TLcfFieldScene::SetScene(int number) {
-  if (TLcfgSystem* system = WorldLinks().System) system->SceneNumber = static_cast<uint8_t>(number);
+void TLcfFieldScene::SetScene(EScene number) {
+  if (TLcfgSystem* system = WorldLinks().System) system->SceneNumber = number;
 }
 
 bool TLcfFieldScene::ScreenBlack() {
@@ -122,12 +122,12 @@ void TLcfFieldScene::Update() {
   if (links.Panorama) links.Panorama->UpdateAutoScroll();
   if (TransferPending) PerformTransfer();
   if (message_->State() == kMessageForcesDraw) ForceDraw = true;
-  if (CurrentScene() != scene::Field) {
+  if (CurrentScene() != EScene::Field) {
     FadeOut(10);
     FadedIn = false;
   } else if (Globals().IsTestPlay && GameServices().Keys &&
              GameServices().Keys->IsDown(kVirtualKeyF9)) {
-    SetScene(scene::Debug);
+    SetScene(EScene::Debug);
   }
 }
 
@@ -274,7 +274,7 @@ void TLcfFieldScene::StartBattle() {
   BattleScreenWasBlack = ScreenBlack();
   if (!BattleScreenWasBlack) FlashScreen();
   EraseScreen(system ? system->Transition(kBattleStartErase) : transition::Fade);
-  SetScene(scene::Battle);
+  SetScene(EScene::Battle);
   TBattleRequest& battle = links.Battle;
   if (battle.Condition != 0 || battle.TerrainId < 1) return;
   const auto* terrain =
@@ -325,7 +325,7 @@ void TLcfFieldScene::CheckGameOver() {
     const TLcfgPlayerItem* member = party->MemberAt(i);
     if (member && member->IsAlive()) return;
   }
-  if (CurrentScene() == scene::Field) {
+  if (CurrentScene() == EScene::Field) {
     message_->Close();
     // A bounded wait: a window that never reports closing cannot hang the game.
     for (int frame = 0; frame < 600 && !message_->IsIdle(); ++frame) {
@@ -334,7 +334,7 @@ void TLcfFieldScene::CheckGameOver() {
     }
   }
   if (links.System) links.System->PlayMusic(links.System->SystemMusic(kGameOverMusic));
-  SetScene(scene::GameOver);
+  SetScene(EScene::GameOver);
   FadeOut(3);
 }
 

@@ -64,8 +64,8 @@ class TLcfFieldScene : public TLcfScene {
   void ZoomCentre(int& x, int& y) const override;
 
  private:
-  int CurrentScene() const;
-  void SetScene(int number);
+  EScene CurrentScene() const;
+  void SetScene(EScene number);
   bool ScreenBlack();
   void ClearUpdatedMarks();
   void UpdateCharacters();

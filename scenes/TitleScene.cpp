@@ -131,9 +131,9 @@ void TLcfTitleScene::BeginNewGame() {
   for (int i = 0; i < 48; ++i) Display().WaitFrame();
   if (TLcfgSystem* system = System()) system->StopMusic();
   for (int i = 0; i < 16; ++i) Display().WaitFrame();
-  if (TLcfgSystem* system = System()) system->SceneNumber = scene::Field;
+  if (TLcfgSystem* system = System()) system->SceneNumber = EScene::Field;
   if (StartNewGame) StartNewGame();
-  if (TLcfgSystem* system = System()) system->SceneNumber = scene::Field;
+  if (TLcfgSystem* system = System()) system->SceneNumber = EScene::Field;
   if (Field) Field->FadeIn(3);
 }
 
@@ -144,7 +144,7 @@ void TLcfTitleScene::Continue() {
   }
   PlaySystemSound(kDecisionSound);
   Leave();
-  if (TLcfgSystem* system = System()) system->SceneNumber = scene::SaveFile;
+  if (TLcfgSystem* system = System()) system->SceneNumber = EScene::SaveFile;
   SceneRequests().Save.LoadMode = true;
 }
 

@@ -13,8 +13,8 @@ namespace quorin {
 class IFrameLoopHost {
  public:
   virtual ~IFrameLoopHost() = default;
-  virtual int SceneNumber() = 0;
-  virtual void SetSceneNumber(int number) = 0;
+  virtual EScene SceneNumber() = 0;
+  virtual void SetSceneNumber(EScene scene) = 0;
   // Adds one to the system state's frame counter.
   virtual void CountFrame() = 0;
   virtual void PollInput() = 0;
@@ -35,8 +35,9 @@ class IFrameLoopHost {
 // The game's main routine: PrepareRun, then one iteration per frame while
 // the game runs: count the frame, poll the input, update the current scene;
 // unless that switched scenes, draw when not late (or when the field asks
-// for it) and wait for the next frame. A scene number without a scene object
-// updates nothing and presents the board as it stands.
+// for it) and wait for the next frame. A switch to a scene this build does
+// not have is undone; a switch to a number that is no scene at all raises
+// EQuorinError (a fault of the program, shown once in the error box).
 class TFrameLoop {
  public:
   TFrameLoop(TKireloDraw& display, IFrameLoopHost& host) : display_(display), host_(host) {}
@@ -44,9 +45,9 @@ class TFrameLoop {
   // Scenes are owned by the main window; null leaves the number empty. A
   // switch to an empty number is undone (the game stays in its scene) and
   // reported once on stderr.
-  void SetScene(int number, TLcfScene* scene) { scenes_.at(static_cast<size_t>(number)) = scene; }
-  TLcfScene* Scene(int number) const {
-    return number >= 0 && number < scene::Count ? scenes_[static_cast<size_t>(number)] : nullptr;
+  void SetScene(EScene number, TLcfScene* scene) { scenes_.at(SceneIndex(number)) = scene; }
+  TLcfScene* Scene(EScene number) const {
+    return IsScene(number) ? scenes_[SceneIndex(number)] : nullptr;
   }
 
   // The preparation step of every pass of the main routine.
@@ -57,12 +58,12 @@ class TFrameLoop {
 
  private:
   bool Running();
-  void ReportMissingScene(int number);
+  void ReportMissingScene(EScene number);
 
   TKireloDraw& display_;
   IFrameLoopHost& host_;
-  std::array<TLcfScene*, scene::Count> scenes_{};
-  std::array<bool, scene::Count> missingReported_{};
+  std::array<TLcfScene*, kSceneCount> scenes_{};
+  std::array<bool, kSceneCount> missingReported_{};
 };
 
 }  // namespace quorin

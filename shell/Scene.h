@@ -5,15 +5,9 @@
 #include "graphics/Board.h"
 #include "graphics/FrameDisplay.h"
 #include "input/MultiInput.h"
+#include "shell/SceneNumber.h"
 
 namespace quorin {
-
-// Scene numbers (the system state's SceneNumber).
-namespace scene {
-constexpr int Field = 0, Menu = 1, Battle = 2, Shop = 3, Name = 4, SaveFile = 5, Title = 6,
-              GameOver = 7, Debug = 8;
-constexpr int Count = 9;
-}  // namespace scene
 
 // Screen transition types.
 namespace transition {

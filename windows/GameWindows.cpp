@@ -11,11 +11,6 @@
 #include "input/MultiInput.h"
 
 namespace quorin {
-namespace {
-
-constexpr int kBattleScene = 2;
-
-}  // namespace
 
 TLcfWindow::TLcfWindow(TWindowContext& context) : context_(context) {}
 
@@ -25,7 +20,7 @@ TLcfSystemGraphic& TLcfWindow::System() {
 }
 
 bool TLcfWindow::SmallBattleWindows() const {
-  return context_.Scene() == kBattleScene && DataBase().Battle.SmallWindows == 1;
+  return context_.Scene() == EScene::Battle && DataBase().Battle.SmallWindows == 1;
 }
 
 TRect TLcfWindow::ItemRect(int index) const {
@@ -71,9 +66,9 @@ void TLcfWindow::Setup(int x, int y, int width, int height, bool animated) {
   WindowSheet.Transparent = true;
   WindowSheet.Palette = system.SystemSheet.Palette;
   WindowSheet.UpdateColors();
-  const int scene = context_.Scene();
-  const bool frameOnly =
-      DataBase().Battle.TransparentWindows != 0 && (scene == 0 || scene == kBattleScene);
+  const EScene scene = context_.Scene();
+  const bool frameOnly = DataBase().Battle.TransparentWindows != 0 &&
+                         (scene == EScene::Field || scene == EScene::Battle);
   if (frameOnly) {
     system.DrawFrame(WindowSheet, 0, 0, Width, Height);
     BackSheet.Palette = system.SystemSheet.Palette;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphics/Sheet.h"
+#include "shell/SceneNumber.h"
 
 namespace quorin {
 
@@ -22,12 +23,12 @@ struct TWindowContext {
   TLcfSystemGraphic* System = nullptr;  // required: windows draw with it
   TMultiInput* Input = nullptr;         // required for cursor input
   TKireloBoard* Board = nullptr;        // the display's board, for the arrows
-  std::function<int()> SceneNumber;
+  std::function<EScene()> SceneNumber;
   std::function<int()> MessageTransparent;  // 1: no translucent back layer
   std::function<void()> PlayCursorSound;
   std::function<int32_t()> Gold;
 
-  int Scene() const { return SceneNumber ? SceneNumber() : 0; }
+  EScene Scene() const { return SceneNumber ? SceneNumber() : EScene::Field; }
 };
 
 class TLcfWindow {

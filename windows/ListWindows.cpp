@@ -11,8 +11,6 @@
 namespace quorin {
 namespace {
 
-constexpr int kMenuScene = 1, kBattleScene = 2;
-
 std::string Format(const char* format, int value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
@@ -52,7 +50,7 @@ void TLcfItemWindow::Setup(TLcfgPlayerItem* actor) {
   Help.Setup(0, 0, 320, 32, false);
   items_.clear();
   TRect r;
-  if (Context().Scene() == kMenuScene || !actor) {
+  if (Context().Scene() == EScene::Menu || !actor) {
     const TLcfgPartyInfo& party = SaveData().PartyInfo;
     for (int i = 0; i < party.InventoryCount(); ++i)
       items_.emplace_back(party.ItemIdAt(i), party.QuantityAt(i));
@@ -115,13 +113,13 @@ TLcfSkillWindow::TLcfSkillWindow(TWindowContext& context)
 }
 
 bool TLcfSkillWindow::TraditionalBattle() const {
-  return Context().Scene() == kBattleScene && DataBase().Battle.BattleType == 0;
+  return Context().Scene() == EScene::Battle && DataBase().Battle.BattleType == 0;
 }
 
 void TLcfSkillWindow::Setup(TLcfgPlayerItem* actor, int32_t battleCommand) {
   actor_ = actor;
   Help.Setup(0, 0, 320, 32, false);
-  const bool menu = Context().Scene() != kBattleScene;
+  const bool menu = Context().Scene() != EScene::Battle;
   const bool small = SmallBattleWindows();
   if (DataBase().Battle.BattleType == 0) {
     if (small)

@@ -462,13 +462,13 @@ void TLcfgParty::DecideMove() {
   if (EncounterPending) {
     MenuRequested = 0;
     StartEncounter();
-    if (system && system->SceneNumber == scenes::kBattle) return;
+    if (system && system->SceneNumber == EScene::Battle) return;
   }
   // 6. The menu.
   if (MenuRequested) {
     MenuRequested = 0;
     if (system) {
-      system->SceneNumber = scenes::kMenu;
+      system->SceneNumber = EScene::Menu;
       system->PlaySystemSound(2);
     }
     Frame = 1;
@@ -625,7 +625,7 @@ void TLcfgParty::StartEncounter() {
   if (links.StartBattle)
     links.StartBattle();
   else if (links.System)
-    links.System->SceneNumber = scenes::kBattle;
+    links.System->SceneNumber = EScene::Battle;
 }
 
 }  // namespace quorin

@@ -285,11 +285,11 @@ bool TLcfgPartyInfo::HasItem(int32_t itemId) const {
 bool TLcfgPartyInfo::ItemUsableNow(int32_t itemId) const {
   const TLcfItemItem* item = DbItem(itemId);
   if (!item) return false;
-  const uint8_t scene = SaveData().System.SceneNumber;
-  if (scene != scenes::kMenu && scene != scenes::kBattle) return false;
+  const EScene scene = SaveData().System.SceneNumber;
+  if (scene != EScene::Menu && scene != EScene::Battle) return false;
   const TLcfSkillItem* skill = DataBase().Skill.Find(item->SkillID);
   const int type = item->ItemType;
-  if (scene == scenes::kBattle) {
+  if (scene == EScene::Battle) {
     if (item->UsesSkill) return true;
     if (type == 6 && !item->MenuOnly) return true;
     if (type == 10 && item->UsableInBattle) return true;

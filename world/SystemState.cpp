@@ -54,7 +54,7 @@ TLcfgSystem::TLcfgSystem() {
 TLcfgSystem::~TLcfgSystem() = default;
 
 void TLcfgSystem::DescribeField(TFieldTable& t) {
-  t.Fixed(1, SceneNumber, uint8_t{scenes::kField});
+  t.Fixed(1, sceneByte_, uint8_t{0});
   t.Integer(11, FrameCount, 0);
   t.String(21, SystemGraphicOverride);
   t.Integer(22, WallpaperOverride, 0);
@@ -95,6 +95,7 @@ void TLcfgSystem::DescribeField(TFieldTable& t) {
 }
 
 void TLcfgSystem::AfterClear() {
+  SceneNumber = EScene::Field;
   Variables.clear();
   Switches.clear();
   variableBytes_.clear();
@@ -109,6 +110,7 @@ void TLcfgSystem::AfterClear() {
 }
 
 void TLcfgSystem::BeforeSave() {
+  sceneByte_ = static_cast<uint8_t>(SceneNumber);
   switchCount_ = SwitchCount();
   variableCount_ = VariableCount();
   variableBytes_.assign(Variables.size() * 4, 0);
@@ -119,6 +121,8 @@ void TLcfgSystem::BeforeSave() {
 }
 
 void TLcfgSystem::AfterLoad(const TReader& /*reader*/) {
+  // A byte that names no scene stays as it is: the frame loop reports it.
+  SceneNumber = static_cast<EScene>(sceneByte_);
   // A count that disagrees with its buffer uses what both hold.
   const auto switches = std::min<int64_t>(
       {std::max(switchCount_, 0), static_cast<int64_t>(Switches.size()), kStoreLimit});

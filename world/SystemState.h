@@ -13,17 +13,12 @@
 
 #include "database/Music.h"
 #include "graphics/Sheet.h"
+#include "shell/SceneNumber.h"
 #include "storage/Catalog.h"
 
 namespace quorin {
 
 class TLcfSystemGraphic;
-
-// Scene numbers of the frame loop.
-namespace scenes {
-inline constexpr uint8_t kField = 0, kMenu = 1, kBattle = 2, kShop = 3, kName = 4, kSaveFile = 5,
-                         kTitle = 6, kGameOver = 7, kDebug = 8;
-}
 
 class TLcfgSystem : public TCatalogBaseItem {
  public:
@@ -90,7 +85,7 @@ class TLcfgSystem : public TCatalogBaseItem {
   bool FaceShown() const { return !FaceName.empty() && EventMessageShown; }
 
   // Saved fields.
-  uint8_t SceneNumber = scenes::kField;
+  EScene SceneNumber = EScene::Field;  // saved in one byte
   int32_t FrameCount = 0;
   std::string SystemGraphicOverride;
   int32_t WallpaperOverride = 0;
@@ -134,6 +129,7 @@ class TLcfgSystem : public TCatalogBaseItem {
   void KeyService(int32_t value);
   void ArithmeticService(int32_t value);
 
+  uint8_t sceneByte_ = 0;  // SceneNumber as saved
   int32_t switchCount_ = 0;
   int32_t variableCount_ = 0;
   TBytes variableBytes_;

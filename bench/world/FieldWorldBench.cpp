@@ -212,7 +212,7 @@ struct TFieldRun {
     world = std::make_unique<TFieldWorld>();
     world->Link(field);
     SaveData().ResetAll();
-    SaveData().System.SceneNumber = 0;
+    SaveData().System.SceneNumber = EScene::Field;
     world->StartNewGame(field);
     SaveData().Screen.SetWeather(weather, 2);
     ShowPictures();

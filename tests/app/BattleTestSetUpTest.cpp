@@ -51,7 +51,7 @@ TEST_F(BattleTestSetUp, PartyItemsAndRequestFromTheCommandLine) {
   data.PartyInfo.AddItem(1, 3);
   TBattleRequest request;
   SetUpBattleTestRun(ParseCommandLine({"BattleTest", "", "", "7", "0", "2", "2"}), data, request);
-  EXPECT_EQ(data.System.SceneNumber, 2);
+  EXPECT_EQ(data.System.SceneNumber, EScene::Battle);
   EXPECT_EQ(request.TroopId, 7);
   EXPECT_EQ(request.Formation, 0);
   EXPECT_EQ(request.Condition, 2);

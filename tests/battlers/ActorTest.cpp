@@ -383,7 +383,7 @@ TEST_F(PlayerTest, RowsByBattleCondition) {
 }
 
 TEST_F(PlayerTest, PhysicalSkillAttributesNeedTheWeapon) {
-  System().SceneNumber = scenes::kBattle;
+  System().SceneNumber = EScene::Battle;
   Attribute(1).AttributeType = 0;
   Skill(2).AttributeSetSize = 1;
   Skill(2).AttributeSet = {1};
@@ -428,7 +428,7 @@ TEST_F(PlayerTest, AutomaticActionHealsTheWoundedAlly) {
   DbActor(2, {100, 50, 20, 20, 20, 20});
   SaveData().ResetAll();
   Party().AddMember(2);
-  System().SceneNumber = scenes::kBattle;
+  System().SceneNumber = EScene::Battle;
   TLcfSkillItem& heal = Skill(2);
   heal.Scope = 3;
   heal.AffectsHp = 1;

@@ -211,7 +211,7 @@ TEST_F(UnitTest, SkillCostsAndUsability) {
   EXPECT_EQ(unit.SkillSpCost(percent), 0);
   unit.Half = false;
 
-  System().SceneNumber = scenes::kBattle;
+  System().SceneNumber = EScene::Battle;
   unit.Sp = 4;
   EXPECT_FALSE(unit.CanUseSkill(2));  // too dear
   unit.Sp = 5;
@@ -235,7 +235,7 @@ TEST_F(UnitTest, SkillCostsAndUsability) {
   EXPECT_TRUE(unit.CanUseSkill(4));
   EXPECT_FALSE(unit.CanUseSkill(5));
   // In the menu only skills on allies that do something, and the field kinds.
-  System().SceneNumber = scenes::kMenu;
+  System().SceneNumber = EScene::Menu;
   fixed.Scope = 0;
   fixed.AffectsHp = 1;
   EXPECT_FALSE(unit.CanUseSkill(2));
@@ -252,7 +252,7 @@ TEST_F(UnitTest, SkillCostsAndUsability) {
   EXPECT_FALSE(unit.CanUseSkill(4));
   GameServices().TeleportEntryCount = [] { return 2; };
   EXPECT_TRUE(unit.CanUseSkill(5));
-  System().SceneNumber = scenes::kField;
+  System().SceneNumber = EScene::Field;
   EXPECT_FALSE(unit.CanUseSkill(2));
 }
 
@@ -333,7 +333,7 @@ TEST_F(UnitTest, SkillEffectAmountWithScriptedRandom) {
 }
 
 TEST_F(UnitTest, StatesInBattleChangeTheAction) {
-  System().SceneNumber = scenes::kBattle;
+  System().SceneNumber = EScene::Battle;
   State(2).Restriction = 1;
   State(3).Restriction = 2;
   unit.Hp = 50;

@@ -18,7 +18,7 @@ TEST_F(SaveDataTest, ResetAllStartsANewGameFromTheDatabase) {
   db.TeleportShowTransition = 4;
   // Leftovers of a game in progress.
   System().SetSwitch(4, true);
-  System().SceneNumber = scenes::kMenu;
+  System().SceneNumber = EScene::Menu;
   Party().AddItem(1, 3);
   Party().Gold = 50;
   SaveData().Pictures.Picture(5)->StartX = 99;
@@ -27,7 +27,7 @@ TEST_F(SaveDataTest, ResetAllStartsANewGameFromTheDatabase) {
 
   SaveData().ResetAll();
   EXPECT_EQ(System().SwitchCount(), 0);
-  EXPECT_EQ(System().SceneNumber, scenes::kField);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
   EXPECT_EQ(System().SystemMusic(1).FileName, "Battle");
   EXPECT_EQ(System().SystemSound(1).FileName, "Cursor");
   EXPECT_EQ(System().Transition(1), 4);

@@ -15,12 +15,12 @@ using DemoPlayTest = TSceneTest;
 TEST_F(DemoPlayTest, TheHeroWalksOnTheStartMapAmongMovingEvents) {
   demo::WriteDemoGame(Dir.Path());
   Load(Dir.Path());
-  System().SceneNumber = scene::Title;
+  System().SceneNumber = EScene::Title;
   Title.Reset();
   Frames(20);
-  ASSERT_EQ(System().SceneNumber, scene::Title);
+  ASSERT_EQ(System().SceneNumber, EScene::Title);
   Tap(kReturn);
-  ASSERT_EQ(System().SceneNumber, scene::Field);
+  ASSERT_EQ(System().SceneNumber, EScene::Field);
   ASSERT_EQ(Hero().MapID, Tree.StartPosition.StartMap(0));
   const int32_t startX = Hero().X, startY = Hero().Y;
 
@@ -40,7 +40,7 @@ TEST_F(DemoPlayTest, TheHeroWalksOnTheStartMapAmongMovingEvents) {
     Hold(leg.key, false);
   }
   Frames(60);
-  EXPECT_EQ(System().SceneNumber, scene::Field);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
   EXPECT_TRUE(Hero().X != startX || Hero().Y != startY);
   int moved = 0;
   for (size_t i = 0; i < World->Events.Count(); ++i) {

@@ -44,7 +44,7 @@ TEST_F(FieldSceneTest, DrawOrderBelowSameLevelTilesAboveAndOverhead) {
     const bool red = name == "Red", yellow = name == "Yellow";
     Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
   });
-  System().SceneNumber = scene::Field;
+  System().SceneNumber = EScene::Field;
   World->StartNewGame(Field);
   TKireloSheet chips;
   Paint(chips, 480, 256, 0, 0, 255);
@@ -173,11 +173,11 @@ TEST_F(FieldSceneTest, BattleStartRollsTheConditionFromTheTerrain) {
   };
   const TCase cases[] = {{2, 0, 4}, {1, 0, 0}, {2, 1, 1}, {0, 0, 0}};
   for (const TCase& c : cases) {
-    System().SceneNumber = scene::Field;
+    System().SceneNumber = EScene::Field;
     WorldLinks().Battle.TerrainId = c.terrain;
     WorldLinks().Battle.Condition = c.condition;
     Field.StartBattle();
-    EXPECT_EQ(System().SceneNumber, scene::Battle);
+    EXPECT_EQ(System().SceneNumber, EScene::Battle);
     EXPECT_EQ(WorldLinks().Battle.Condition, c.expected) << "terrain " << c.terrain;
   }
 }
@@ -188,10 +188,10 @@ TEST_F(FieldSceneTest, APartyWithoutLivingMembersEndsTheGame) {
   StartField();
   Frame();
   Field.CheckGameOver();
-  EXPECT_EQ(System().SceneNumber, scene::Field);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
   SaveData().PartyInfo.MemberAt(0)->Hp = 0;
   Field.CheckGameOver();
-  EXPECT_EQ(System().SceneNumber, scene::GameOver);
+  EXPECT_EQ(System().SceneNumber, EScene::GameOver);
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F(FieldSceneTest, LeavingTheFieldFadesOutAtTheEndOfTheUpdate) {
   Frame();
   Hold(kEscape);  // the menu key
   Frames(2);
-  EXPECT_EQ(System().SceneNumber, scene::Menu);
+  EXPECT_EQ(System().SceneNumber, EScene::Menu);
   EXPECT_FALSE(Field.FadedIn);
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
 }
@@ -242,8 +242,8 @@ TEST_F(FieldSceneTest, AnEncounterRolledOnAStepStartsTheBattleFromTheField) {
   StartField();
   Frame();
   Hold(kKeyRight);
-  for (int i = 0; i < 60 && System().SceneNumber == scene::Field; ++i) Frame();
-  EXPECT_EQ(System().SceneNumber, scene::Battle);
+  for (int i = 0; i < 60 && System().SceneNumber == EScene::Field; ++i) Frame();
+  EXPECT_EQ(System().SceneNumber, EScene::Battle);
   EXPECT_EQ(WorldLinks().Battle.TroopId, 1);
   EXPECT_EQ(Hero().X, 6);  // one step taken
   EXPECT_EQ(Hero().EncounterCounter, 0);
@@ -335,12 +335,12 @@ TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
   Frame();
   keys.SetKey(0x78, true);
   Field.Update();
-  EXPECT_EQ(System().SceneNumber, scene::Debug);
-  System().SceneNumber = scene::Field;
+  EXPECT_EQ(System().SceneNumber, EScene::Debug);
+  System().SceneNumber = EScene::Field;
   Field.FadedIn = true;
   Hero().MenuRequested = 1;  // the hero asks for the menu in this update
   Field.Update();
-  EXPECT_EQ(System().SceneNumber, scene::Menu);
+  EXPECT_EQ(System().SceneNumber, EScene::Menu);
   GameServices().Keys = nullptr;
 }
 

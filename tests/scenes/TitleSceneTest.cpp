@@ -21,7 +21,7 @@ class TitleSceneTest : public TSceneTest {
   }
   void ToTitle() {
     Load();
-    System().SceneNumber = scene::Title;
+    System().SceneNumber = EScene::Title;
     Title.Reset();
   }
   // A save file that holds only a header with a save time.
@@ -41,7 +41,7 @@ class TitleSceneTest : public TSceneTest {
 TEST_F(TitleSceneTest, WaitsForTheDecisionKeyThenStartsANewGame) {
   ToTitle();
   Frames(30);
-  EXPECT_EQ(System().SceneNumber, scene::Title);  // nothing happens by itself
+  EXPECT_EQ(System().SceneNumber, EScene::Title);  // nothing happens by itself
   ASSERT_NE(Title.CommandWindow(), nullptr);
   EXPECT_FALSE(Title.ContinueAvailable);
   const int w = TLcfTitleScene::WindowWidth();
@@ -51,7 +51,7 @@ TEST_F(TitleSceneTest, WaitsForTheDecisionKeyThenStartsANewGame) {
 
   const uint64_t before = FramesShown();
   Tap(kReturn);
-  EXPECT_EQ(System().SceneNumber, scene::Field);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
   EXPECT_EQ(Hero().MapID, 1);
   EXPECT_EQ(Hero().X, 6);
   EXPECT_EQ(Hero().Y, 7);
@@ -80,7 +80,7 @@ TEST_F(TitleSceneTest, ContinueNeedsASaveHeader) {
   Frame();
   ASSERT_EQ(Title.CommandWindow()->Index, 1);
   Tap(kReturn);  // no save: the buzzer, and the title stays
-  EXPECT_EQ(System().SceneNumber, scene::Title);
+  EXPECT_EQ(System().SceneNumber, EScene::Title);
 
   WriteSave(4);
   Title.Reset();
@@ -92,7 +92,7 @@ TEST_F(TitleSceneTest, ContinueNeedsASaveHeader) {
   Hold(kKeyDown, false);
   Frame();
   Tap(kReturn);
-  EXPECT_EQ(System().SceneNumber, scene::SaveFile);
+  EXPECT_EQ(System().SceneNumber, EScene::SaveFile);
   EXPECT_TRUE(SceneRequests().Save.LoadMode);
   EXPECT_FALSE(Title.Fresh);
 }
@@ -102,7 +102,7 @@ TEST_F(TitleSceneTest, AContinueRequestOpensTheLoadScreenWithoutAKey) {
   ToTitle();
   GameServices().TitleContinueRequest = true;
   Frame();
-  EXPECT_EQ(System().SceneNumber, scene::SaveFile);
+  EXPECT_EQ(System().SceneNumber, EScene::SaveFile);
   EXPECT_FALSE(GameServices().TitleContinueRequest);
 }
 
@@ -110,7 +110,7 @@ TEST_F(TitleSceneTest, AHiddenTitleStartsANewGameAtOnce) {
   Globals().ShowTitle = false;
   ToTitle();
   Frame();
-  EXPECT_EQ(System().SceneNumber, scene::Field);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
   EXPECT_EQ(Hero().X, 6);
 }
 
@@ -132,7 +132,7 @@ TEST_F(TitleSceneTest, QuitAsksTheWindowToClose) {
 
 TEST_F(TitleSceneTest, GameOverFadesInWaitsForAKeyAndRestarts) {
   Load();
-  System().SceneNumber = scene::GameOver;
+  System().SceneNumber = EScene::GameOver;
   GameOver.Reset();
   bool restarted = false;
   GameOver.RequestReset = [&] { restarted = true; };

@@ -13,14 +13,14 @@ using testing::TFrameHarness;
 
 struct THost : IFrameLoopHost {
   explicit THost(TFrameHarness& h) : h(h) {}
-  int SceneNumber() override { return sceneNumber; }
-  void SetSceneNumber(int n) override { sceneNumber = n; }
+  EScene SceneNumber() override { return sceneNumber; }
+  void SetSceneNumber(EScene n) override { sceneNumber = n; }
   void CountFrame() override { ++frameCounter; }
   void PollInput() override { h.input.Poll(); }
   void StopAudio() override { ++audioStops; }
   void ResetRunState() override { ++stateResets; }
   bool IsKeyDown(uint32_t vk) override { return h.keyState.IsDown(vk); }
-  void SetUpBattleTest() override { sceneNumber = scene::Battle; }
+  void SetUpBattleTest() override { sceneNumber = EScene::Battle; }
   void CloseMainWindow() override {
     ++closes;
     h.draw->Terminate();
@@ -28,7 +28,7 @@ struct THost : IFrameLoopHost {
   void AfterUpdate() override { h.clock.Advance(updateCost); }
 
   TFrameHarness& h;
-  int sceneNumber = -1;
+  EScene sceneNumber = static_cast<EScene>(-1);
   int frameCounter = 0, audioStops = 0, stateResets = 0, closes = 0;
   uint64_t updateCost = 0;
 };
@@ -54,14 +54,14 @@ struct TLoopHarness : TFrameHarness {
   explicit TLoopHarness(std::vector<TScriptedKey> keys = {}, int frameRate = 60)
       : TFrameHarness(std::move(keys), frameRate), host(*this), loop(*draw, host) {
     Globals().Reset();
-    for (int n = 0; n < scene::Count; ++n) {
+    for (int n = 0; n < kSceneCount; ++n) {
       scenes.push_back(std::make_unique<TProbeScene>(*draw, input));
-      loop.SetScene(n, scenes.back().get());
+      loop.SetScene(static_cast<EScene>(n), scenes.back().get());
     }
     draw->OnMain = [this] { loop.Run(); };
   }
   ~TLoopHarness() { Globals().Reset(); }
-  TProbeScene& Scene(int n) { return *scenes[static_cast<size_t>(n)]; }
+  TProbeScene& Scene(EScene n) { return *scenes[SceneIndex(n)]; }
   THost host;
   TFrameLoop loop;
   std::vector<std::unique_ptr<TProbeScene>> scenes;
@@ -70,15 +70,17 @@ struct TLoopHarness : TFrameHarness {
 TEST(FrameLoop, PrepareRunBlanksResetsAndStartsTheTitleAfterTwentyFrames) {
   TLoopHarness h;
   h.draw->Board().FillRect(h.draw->Board().GetRect(), 255, 255, 255);
-  h.Scene(scene::Title).onUpdate = [&] { Globals().QuitRequest = true; };
-  h.Scene(scene::Debug).SetPrepared(true);
+  h.Scene(EScene::Title).onUpdate = [&] { Globals().QuitRequest = true; };
+  h.Scene(EScene::Debug).SetPrepared(true);
   h.loop.Run();
   EXPECT_EQ(h.host.audioStops, 1);
   EXPECT_EQ(h.host.stateResets, 1);
-  for (int n = scene::Field; n <= scene::GameOver; ++n) EXPECT_EQ(h.Scene(n).resets, 1) << n;
-  EXPECT_EQ(h.Scene(scene::Debug).resets, 0);
-  EXPECT_TRUE(h.Scene(scene::Debug).Prepared());
-  EXPECT_EQ(h.Scene(scene::Title).updates, 1);
+  for (EScene n : {EScene::Field, EScene::Menu, EScene::Battle, EScene::Shop, EScene::Name,
+                   EScene::SaveFile, EScene::Title, EScene::GameOver})
+    EXPECT_EQ(h.Scene(n).resets, 1) << n;
+  EXPECT_EQ(h.Scene(EScene::Debug).resets, 0);
+  EXPECT_TRUE(h.Scene(EScene::Debug).Prepared());
+  EXPECT_EQ(h.Scene(EScene::Title).updates, 1);
   EXPECT_EQ(h.host.frameCounter, 1);
   EXPECT_EQ(h.draw->CompletedFrames(), 21u);  // 20 start-up frames + the title's
   EXPECT_EQ(h.draw->Board().Brightness(), 0);
@@ -87,13 +89,13 @@ TEST(FrameLoop, PrepareRunBlanksResetsAndStartsTheTitleAfterTwentyFrames) {
 
 TEST(FrameLoop, ASceneSwitchNeitherDrawsNorWaits) {
   TLoopHarness h;
-  auto& title = h.Scene(scene::Title);
-  auto& field = h.Scene(scene::Field);
+  auto& title = h.Scene(EScene::Title);
+  auto& field = h.Scene(EScene::Field);
   uint64_t framesAtSwitch = 0, presentsAtSwitch = 0;
   title.onUpdate = [&] {
     framesAtSwitch = h.draw->CompletedFrames();
     presentsAtSwitch = h.display.PresentCount();
-    h.host.sceneNumber = scene::Field;
+    h.host.sceneNumber = EScene::Field;
   };
   field.onUpdate = [&] {
     if (field.updates == 1) {
@@ -112,36 +114,58 @@ TEST(FrameLoop, ASceneSwitchNeitherDrawsNorWaits) {
 
 TEST(FrameLoop, ASwitchToASceneNotBuiltYetStaysInTheScene) {
   TLoopHarness h;
-  h.loop.SetScene(scene::Menu, nullptr);
-  auto& title = h.Scene(scene::Title);
+  h.loop.SetScene(EScene::Menu, nullptr);
+  auto& title = h.Scene(EScene::Title);
   title.onUpdate = [&] {
-    if (title.updates == 1) h.host.sceneNumber = scene::Menu;
+    if (title.updates == 1) h.host.sceneNumber = EScene::Menu;
     if (title.updates == 3) Globals().QuitRequest = true;
   };
   h.loop.Run();
-  EXPECT_EQ(h.host.sceneNumber, scene::Title);
+  EXPECT_EQ(h.host.sceneNumber, EScene::Title);
   EXPECT_EQ(title.updates, 3);
   EXPECT_EQ(title.draws, 3);  // the undone switch is an ordinary frame
+}
+
+TEST(FrameLoop, ASwitchToANumberThatIsNoSceneIsAnErrorNamingIt) {
+  // 256 must not wrap to the field (0), nor 9 run as an empty scene.
+  for (int number : {9, 256, -1}) {
+    TLoopHarness h;
+    auto& title = h.Scene(EScene::Title);
+    title.onUpdate = [&] {
+      if (title.updates == 1) h.host.sceneNumber = static_cast<EScene>(number);
+      if (title.updates == 3) Globals().QuitRequest = true;
+    };
+    try {
+      h.loop.Run();
+      ADD_FAILURE() << number << ": no error";
+    } catch (const EQuorinError& e) {
+      EXPECT_NE(std::string(e.what()).find("scene number " + std::to_string(number)),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(h.Scene(EScene::Field).updates, 0) << number;
+    EXPECT_EQ(title.draws, 0) << number;
+  }
 }
 
 TEST(FrameLoop, DrawsOnlyBelowHalfMaxLagOrWhenTheFieldForcesIt) {
   struct TCase {
     double lag;
-    int sceneNumber;
+    EScene sceneNumber;
     bool forceDraw;
     bool drawn;
   };
   const std::vector<TCase> cases = {
-      {9.0, scene::Title, false, true},   {9.4, scene::Title, false, true},
-      {9.5, scene::Title, false, false},  // rounds to 10
-      {10.0, scene::Title, false, false}, {10.5, scene::Title, false, false},
-      {10.0, scene::Field, false, false}, {10.0, scene::Field, true, true},
-      {15.0, scene::Field, true, true},   {10.0, scene::Menu, true, false},
+      {9.0, EScene::Title, false, true},   {9.4, EScene::Title, false, true},
+      {9.5, EScene::Title, false, false},  // rounds to 10
+      {10.0, EScene::Title, false, false}, {10.5, EScene::Title, false, false},
+      {10.0, EScene::Field, false, false}, {10.0, EScene::Field, true, true},
+      {15.0, EScene::Field, true, true},   {10.0, EScene::Menu, true, false},
   };
   for (const auto& c : cases) {
     TLoopHarness h({}, 50);
     auto& s = h.Scene(c.sceneNumber);
-    h.Scene(scene::Title).onUpdate = [&] { h.host.sceneNumber = c.sceneNumber; };
+    h.Scene(EScene::Title).onUpdate = [&] { h.host.sceneNumber = c.sceneNumber; };
     s.onUpdate = [&] {
       s.ForceDraw = c.forceDraw;
       h.SetLag(c.lag);
@@ -157,7 +181,7 @@ TEST(FrameLoop, DrawsOnlyBelowHalfMaxLagOrWhenTheFieldForcesIt) {
 
 TEST(FrameLoop, SlowUpdatesKeepUpdatingAndStopDrawing) {
   TLoopHarness h({}, 50);  // 20 ms frames
-  auto& title = h.Scene(scene::Title);
+  auto& title = h.Scene(EScene::Title);
   std::vector<int> lagAtDraw;
   title.onUpdate = [&] {
     if (title.updates == 40) Globals().QuitRequest = true;
@@ -174,21 +198,21 @@ TEST(FrameLoop, SlowUpdatesKeepUpdatingAndStopDrawing) {
 TEST(FrameLoop, BattleTestEndsWithTheBattle) {
   TLoopHarness h;
   Globals().IsBattleTest = true;
-  auto& battle = h.Scene(scene::Battle);
+  auto& battle = h.Scene(EScene::Battle);
   battle.onUpdate = [&] {
-    if (battle.updates == 3) h.host.sceneNumber = scene::Field;
+    if (battle.updates == 3) h.host.sceneNumber = EScene::Field;
   };
   h.loop.Run();
   EXPECT_EQ(battle.updates, 3);
-  EXPECT_EQ(h.Scene(scene::Field).updates, 0);
-  EXPECT_EQ(h.Scene(scene::Title).updates, 0);
+  EXPECT_EQ(h.Scene(EScene::Field).updates, 0);
+  EXPECT_EQ(h.Scene(EScene::Title).updates, 0);
   EXPECT_EQ(h.host.closes, 1);
 }
 
 TEST(FrameLoop, RestartFromInsideAFadeWithF12Held) {
   // F12 goes down during the title's fade-in and stays down until frame 60.
   TLoopHarness h({{30, true, 0x7B}, {60, false, 0x7B}});
-  auto& title = h.Scene(scene::Title);
+  auto& title = h.Scene(EScene::Title);
   std::vector<uint64_t> titleStarts;
   int fadesFinished = 0;
   title.onUpdate = [&] {

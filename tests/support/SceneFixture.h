@@ -85,7 +85,7 @@ class TSceneTest : public ::testing::Test {
   // Loads the game and starts a new one on the field.
   void StartField() {
     Load();
-    System().SceneNumber = scene::Field;
+    System().SceneNumber = EScene::Field;
     World->StartNewGame(Field);
   }
 
@@ -94,7 +94,7 @@ class TSceneTest : public ::testing::Test {
     ++System().FrameCount;
     H.input.Poll();
     TLcfScene* scene = Current();
-    const int before = System().SceneNumber;
+    const EScene before = System().SceneNumber;
     if (scene) scene->Update();
     if (scene && System().SceneNumber == before) scene->Draw();
     H.draw->Present();
@@ -105,11 +105,11 @@ class TSceneTest : public ::testing::Test {
   }
   TLcfScene* Current() {
     switch (System().SceneNumber) {
-      case scene::Field:
+      case EScene::Field:
         return &Field;
-      case scene::Title:
+      case EScene::Title:
         return &Title;
-      case scene::GameOver:
+      case EScene::GameOver:
         return &GameOver;
       default:
         return nullptr;

@@ -48,7 +48,7 @@ class ListWindowTest : public ::testing::Test {
   TLcfSystemGraphic system{fonts};
   TKireloBoard board;
   TWindowContext context;
-  int scene = 1;
+  EScene scene = EScene::Menu;
 };
 
 TEST_F(ListWindowTest, MenuItemsComeFromTheInventoryWithTheirHelp) {
@@ -89,7 +89,7 @@ TEST_F(ListWindowTest, BattleSkillSubsetListsOnlyItsKind) {
   commands.SetCount(3);
   commands.ByID(2).CommandType = 2;
   commands.ByID(3).CommandType = 2;
-  scene = 2;
+  scene = EScene::Battle;
   TLcfSkillWindow battle(context);
   battle.Setup(&actor, 3);
   EXPECT_EQ(battle.ItemCount, 1);

@@ -114,19 +114,19 @@ TEST_F(HeroTest, EncounterTroopsComeFromTheMapAndTheAreasAroundTheHero) {
   EXPECT_EQ(Hero.EncounterCounter, 0);
   EXPECT_TRUE(Hero.EncounterPending);
   Frames(8);
-  EXPECT_EQ(System().SceneNumber, scenes::kBattle);
+  EXPECT_EQ(System().SceneNumber, EScene::Battle);
   EXPECT_EQ(WorldLinks().Battle.TroopId, 3);
   EXPECT_EQ(WorldLinks().Battle.TerrainId, 1);
   EXPECT_EQ(WorldLinks().Battle.Backdrop, "Plains");
   EXPECT_EQ(WorldLinks().Battle.EscapeAllowed, 1);
   EXPECT_EQ(WorldLinks().Battle.StartedByEvent, 0);
   // Outside the area there is no candidate: the roll is used up, no battle.
-  System().SceneNumber = scenes::kField;
+  System().SceneNumber = EScene::Field;
   Hero.MoveTo(1, 20, 20);
   Hero.EncounterPending = 1;
   Frame();
   EXPECT_FALSE(Hero.EncounterPending);
-  EXPECT_EQ(System().SceneNumber, scenes::kField);
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
 }
 
 TEST_F(HeroTest, BoardsTheBoatOnWaterSailsAndLeaves) {
@@ -267,7 +267,7 @@ TEST_F(HeroTest, CancelOpensTheMenu) {
   Tap(Escape);
   EXPECT_TRUE(Hero.MenuRequested);
   Frame();
-  EXPECT_EQ(System().SceneNumber, scenes::kMenu);
+  EXPECT_EQ(System().SceneNumber, EScene::Menu);
   EXPECT_FALSE(Hero.MenuRequested);
 }
 

@@ -265,17 +265,17 @@ TEST_F(ItemUsableNowTest, MenuAndBattleRules) {
       {6, true, false}, {7, false, true}, {8, true, true},  {9, false, false}, {0, false, false},
   };
   for (const auto& c : cases) {
-    System().SceneNumber = scenes::kMenu;
+    System().SceneNumber = EScene::Menu;
     EXPECT_EQ(Party().ItemUsableNow(c.item), c.menu) << "menu " << c.item;
-    System().SceneNumber = scenes::kBattle;
+    System().SceneNumber = EScene::Battle;
     EXPECT_EQ(Party().ItemUsableNow(c.item), c.battle) << "battle " << c.item;
-    System().SceneNumber = scenes::kField;
+    System().SceneNumber = EScene::Field;
     EXPECT_FALSE(Party().ItemUsableNow(c.item));
   }
 }
 
 TEST_F(ItemUsableNowTest, MenuSpecialItemConditions) {
-  System().SceneNumber = scenes::kMenu;
+  System().SceneNumber = EScene::Menu;
   Special(1, 2);  // teleport
   Special(2, 3);  // escape
   Special(3, 1);  // healing

@@ -373,13 +373,13 @@ TEST_F(SystemStateTest, FaceCellAndMirror) {
 
 TEST_F(SystemStateTest, ResetRestoresDefaults) {
   TLcfgSystem& s = System();
-  s.SceneNumber = scenes::kMenu;
+  s.SceneNumber = EScene::Menu;
   s.SetSwitch(3, true);
   s.SetVariable(3, 4);
   s.TeleportAllowed = 0;
   s.LastSaveSlot = 9;
   s.Clear();
-  EXPECT_EQ(s.SceneNumber, scenes::kField);
+  EXPECT_EQ(s.SceneNumber, EScene::Field);
   EXPECT_EQ(s.SwitchCount(), 0);
   EXPECT_EQ(s.VariableCount(), 0);
   EXPECT_EQ(s.MessagePosition, 2);
@@ -394,7 +394,7 @@ TEST_F(SystemStateTest, ResetRestoresDefaults) {
 
 TEST_F(SystemStateTest, SaveRecordRoundTrip) {
   TLcfgSystem& s = System();
-  s.SceneNumber = scenes::kMenu;
+  s.SceneNumber = EScene::Menu;
   s.FrameCount = 12345;
   s.SetSwitch(7, true);
   s.SetVariable(9, -123456);
