@@ -1,7 +1,7 @@
 #include "app/BattleTestSetUp.h"
 
 #include "database/DataBase.h"
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "shell/Scene.h"
 #include "world/WorldLinks.h"
 

@@ -6,11 +6,13 @@
 #include <ctime>
 #include <new>
 
+#include "audio/GameAudio.h"
 #include "base/AssetLookup.h"
 #include "base/IniFile.h"
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
 #include "base/SettingsStore.h"
+#include "battlers/BattlerLinks.h"
 #include "database/DataBase.h"
 #include "graphics/CodePage.h"
 #include "graphics/SystemGraphic.h"
@@ -52,6 +54,7 @@ TFormLcfGameMain::~TFormLcfGameMain() {
   // Nothing may reach the objects through the program-wide links any more.
   if (fieldWorld_) fieldWorld_->Unlink();
   WorldLinks().Reset();
+  BattlerLinks().Reset();
   GameServices().Reset();
   input_.reset();
   currentMap_.reset();
@@ -89,7 +92,7 @@ void TFormLcfGameMain::FormShow() {
   audio_ = std::make_unique<TAudioSonvira>(services_.Audio);
   audio_->InitWave();
   audio_->InitMidi();
-  GameServices().Audio = SonviraAudio(*audio_);
+  GameServices().Audio = FacadeAudio(*audio_);
   GameServices().Keys = &platform::KeyState();
   GameServices().ResetTiming = [this] { draw_->ResetTiming(); };
   GameServices().Mouse = [this]() -> std::optional<TMouseInWindow> {
@@ -123,10 +126,6 @@ void TFormLcfGameMain::FormShow() {
   GameServices().Fonts = fonts_.get();
   saveData_ = std::make_unique<TLcfgSaveData>();
   TWorldLinks& links = WorldLinks();
-  links.System = &saveData_->System;
-  links.Screen = &saveData_->Screen;
-  links.Pictures = &saveData_->Pictures;
-  links.PartyInfo = &saveData_->PartyInfo;
   links.SystemGraphic = saveData_->System.SystemGraphic();
   if (links.SystemGraphic) links.SystemGraphic->SetCodePage(GameCodePage());
   fieldWorld_ = std::make_unique<TFieldWorld>(*saveData_);

@@ -15,6 +15,7 @@ void TFormLcfGameMain::CreateScenes() {
   windows_.Input = input_.get();
   windows_.Board = &draw_->Board();
   windows_.SceneNumber = [this] { return SceneNumber(); };
+  windows_.Party.Set(saveData_->PartyInfo);
 
   auto field = std::make_unique<TLcfFieldScene>(*draw_, *input_);
   fieldWorld_->Link(*field);

@@ -5,11 +5,10 @@
 #include <limits>
 
 #include "base/Random.h"
+#include "battlers/BattlerLinks.h"
 #include "database/DataBase.h"
-#include "save/SaveData.h"
+#include "effects/ScreenEffects.h"
 #include "storage/ByteSet.h"
-#include "world/GameServices.h"
-#include "world/SystemState.h"
 
 namespace quorin {
 
@@ -23,7 +22,7 @@ int32_t Clamp64(int64_t value, int64_t low, int64_t high) {
 }
 
 bool InBattleScene() {
-  return SaveData().System.SceneNumber == EScene::Battle;
+  return BattlerLinks().Surroundings->CurrentScene() == EScene::Battle;
 }
 
 const TLcfItemItem* DbItem(int32_t id) {
@@ -209,11 +208,11 @@ void TLcfgPlayerItem::SetFace(const std::string& name, int32_t index) {
     FaceIndex = index;
   }
   const int position = PartyPosition();
-  if (position >= 0) SaveData().PartyInfo.LoadFace(position);
+  if (position >= 0) BattlerLinks().Party->LoadFace(position);
 }
 
 int TLcfgPlayerItem::PartyPosition() const {
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  const IParty& party = *BattlerLinks().Party;
   for (int p = 0; p < party.MemberCount(); ++p)
     if (party.MemberIdAt(p) == ID) return p;
   return -1;
@@ -404,7 +403,7 @@ bool TLcfgPlayerItem::CanUseItem(int32_t itemId) const {
   const TLcfItemItem* item = DbItem(itemId);
   if (!item) return false;
   if (item->ItemType != 6 && !MayUse(*item)) return false;
-  return SaveData().PartyInfo.OwnedCount(itemId) > 0;
+  return BattlerLinks().Party->OwnedCount(itemId) > 0;
 }
 
 void TLcfgPlayerItem::RecoverAll() {
@@ -469,8 +468,8 @@ void TLcfgPlayerItem::LearnFromList(int64_t above, int64_t upTo, bool showMessag
     if (KnowsSkill(entry.LearnSkill)) continue;
     LearnSkill(entry.LearnSkill);
     if (showMessages && KnowsSkill(entry.LearnSkill))
-      GameServices().Message(DataBase().Skill.ByID(entry.LearnSkill).Name +
-                             DataBase().Vocabulary.SkillLearnedText);
+      BattlerLinks().Surroundings->PushMessage(DataBase().Skill.ByID(entry.LearnSkill).Name +
+                                               DataBase().Vocabulary.SkillLearnedText);
   }
 }
 
@@ -482,12 +481,12 @@ void TLcfgPlayerItem::GainExp(int64_t amount, bool showMessages) {
   const bool pushed = showMessages && (Level > oldLevel || classChanging_);
   if (pushed) {
     const TLcfVocabulary& words = DataBase().Vocabulary;
-    GameServices().Message(GetName() + " " + words.LevelLabel + " " + std::to_string(Level) +
-                           "\x01" + words.LevelUpText);
+    BattlerLinks().Surroundings->PushMessage(GetName() + " " + words.LevelLabel + " " +
+                                             std::to_string(Level) + "\x01" + words.LevelUpText);
   }
   const bool levelOne = classChanging_ && Job() != nullptr;
   LearnFromList(oldLevel, Level, showMessages, levelOne);
-  if (pushed) GameServices().Message(std::string());
+  if (pushed) BattlerLinks().Surroundings->PushMessage(std::string());
   ClampHpSp();
 }
 
@@ -669,7 +668,7 @@ void TLcfgPlayerItem::Equip(int slot, int32_t itemId) {
     return item && item->IsTwoHandedWeapon() && item->Cursed;
   };
   if ((slot == 0 && cursedTwoHanded(1)) || (slot == 1 && cursedTwoHanded(0))) return;
-  TLcfgPartyInfo& party = SaveData().PartyInfo;
+  IParty& party = *BattlerLinks().Party;
   if (old) party.AddItem(old, 1);
   if (itemId) party.RemoveItem(itemId, 1);
   Equipment[static_cast<size_t>(slot)] = static_cast<uint16_t>(itemId);
@@ -699,7 +698,7 @@ void TLcfgPlayerItem::SetEquipment(int slot, int32_t itemId) {
 }
 
 int TLcfgPlayerItem::EquipCandidateCount(int slot) const {
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  const IParty& party = *BattlerLinks().Party;
   int count = 0;
   for (int entry = 0; entry < party.InventoryCount(); ++entry) {
     const TLcfItemItem* item = DbItem(party.ItemIdAt(entry));
@@ -709,7 +708,7 @@ int TLcfgPlayerItem::EquipCandidateCount(int slot) const {
 }
 
 int32_t TLcfgPlayerItem::EquipCandidateAt(int slot, int n) const {
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  const IParty& party = *BattlerLinks().Party;
   for (int entry = 0; entry < party.InventoryCount(); ++entry) {
     const TLcfItemItem* item = DbItem(party.ItemIdAt(entry));
     if (item && MayUse(*item) && SlotAccepts(slot, *item) && n-- == 0) return item->ID;
@@ -761,7 +760,7 @@ void TLcfgPlayerItem::PoseFromStates() {
 
 void TLcfgPlayerItem::UsableItems() {
   UsableItemList.clear();
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  const IParty& party = *BattlerLinks().Party;
   for (int entry = 0; entry < party.InventoryCount(); ++entry)
     UsableItemList.emplace_back(static_cast<uint16_t>(party.ItemIdAt(entry)),
                                 static_cast<uint8_t>(std::min(party.QuantityAt(entry), 99)));
@@ -829,7 +828,6 @@ void TLcfgPlayerItem::ChangeCommand(int32_t command, bool add) {
 void TLcfgPlayerItem::StepEffects(int32_t steps) {
   std::vector<int32_t> held;
   ForHeldStates([&](const TLcfStatusItem& s) { held.push_back(s.ID); });
-  const TGameServices& services = GameServices();
   for (int32_t id : held) {
     const TLcfStatusItem& s = DataBase().Status.ByID(id);
     if (s.HpStepInterval > 0 && steps % s.HpStepInterval == 0) {
@@ -837,7 +835,7 @@ void TLcfgPlayerItem::StepEffects(int32_t steps) {
         RecoverHp(s.HpStepAmount);
       } else if (s.HpChangeKind == 0) {
         DamageHp(s.HpStepAmount, false);
-        if (services.StepDamageFlash) services.StepDamageFlash();
+        BattlerLinks().Screen->FlashPartyDamage();
       }
     }
     if (s.SpStepInterval > 0 && steps % s.SpStepInterval == 0) {
@@ -845,7 +843,7 @@ void TLcfgPlayerItem::StepEffects(int32_t steps) {
         RecoverSp(s.SpStepAmount);
       } else if (s.SpChangeKind == 0) {
         SpendSp(s.SpStepAmount);
-        if (services.StepDamageFlash) services.StepDamageFlash();
+        BattlerLinks().Screen->FlashPartyDamage();
       }
     }
   }
@@ -857,9 +855,9 @@ namespace {
 
 // The first living troop member (the one the scores favour), or null.
 const TLcfgUnitItem* FirstLivingMonster() {
-  const TGameServices& services = GameServices();
-  for (int i = 0; i < services.TroopCount(); ++i)
-    if (const TLcfgUnitItem* m = services.TroopAt(i); m && m->IsAlive()) return m;
+  ITroop& troop = *BattlerLinks().Troop;
+  for (int i = 0; i < troop.Size(); ++i)
+    if (const TLcfgUnitItem* m = troop.MemberAt(i); m && m->IsAlive()) return m;
   return nullptr;
 }
 
@@ -892,14 +890,14 @@ double TLcfgPlayerItem::SkillValueOn(int32_t skillId, const TLcfgUnitItem& targe
 double TLcfgPlayerItem::SkillValue(int32_t skillId) const {
   const TLcfSkillItem* skill = DataBase().Skill.Find(skillId);
   if (!skill || !CanUseSkill(skillId) || !skill->IsNormalKind()) return 0;
-  const TGameServices& services = GameServices();
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  ITroop& troop = *BattlerLinks().Troop;
+  const IParty& party = *BattlerLinks().Party;
   double value = 0;
   switch (skill->Scope) {
     case 0:
     case 1:
-      for (int i = 0; i < services.TroopCount(); ++i) {
-        const TLcfgUnitItem* m = services.TroopAt(i);
+      for (int i = 0; i < troop.Size(); ++i) {
+        const TLcfgUnitItem* m = troop.MemberAt(i);
         if (!m) continue;
         const double v = SkillValueOn(skillId, *m);
         value = skill->Scope == 0 ? std::max(value, v) : value + v;
@@ -940,13 +938,13 @@ double TLcfgPlayerItem::AttackValue(const TLcfgUnitItem& target) const {
 void TLcfgPlayerItem::ChooseAutoAction() {
   Action.Reset();
   if (!CanAct()) return;
-  const TGameServices& services = GameServices();
-  const TLcfgPartyInfo& party = SaveData().PartyInfo;
+  ITroop& troop = *BattlerLinks().Troop;
+  const IParty& party = *BattlerLinks().Party;
   if (AttacksEnemiesAtRandom()) {
     Action.Kind = TLcfgUnitActItem::kBasic;
     Action.Basic = TLcfgUnitActItem::kAttack;
     Action.TargetKind = TLcfgUnitActItem::kOneMonster;
-    Action.TargetIndex = Random(static_cast<uint32_t>(std::max(services.TroopCount(), 0)));
+    Action.TargetIndex = Random(static_cast<uint32_t>(std::max(troop.Size(), 0)));
     return;
   }
   if (AttacksAlliesAtRandom()) {
@@ -963,8 +961,8 @@ void TLcfgPlayerItem::ChooseAutoAction() {
     best = std::max(best, scores.back());
   }
   double bestAttack = 0;
-  for (int i = 0; i < services.TroopCount(); ++i)
-    if (const TLcfgUnitItem* m = services.TroopAt(i))
+  for (int i = 0; i < troop.Size(); ++i)
+    if (const TLcfgUnitItem* m = troop.MemberAt(i))
       bestAttack = std::max(bestAttack, AttackValue(*m));
   // The best-scoring unit of a list by a score, the first on ties.
   const auto pickBest = [](int count, const auto& unitAt, const auto& score) {
@@ -981,7 +979,7 @@ void TLcfgPlayerItem::ChooseAutoAction() {
     }
     return chosen;
   };
-  const auto troopAt = [&](int i) { return services.TroopAt(i); };
+  const auto troopAt = [&](int i) -> const TLcfgUnitItem* { return troop.MemberAt(i); };
   const auto memberAt = [&](int i) -> const TLcfgUnitItem* { return party.MemberAt(i); };
   if (bestAttack < best) {
     size_t index = 0;
@@ -994,7 +992,7 @@ void TLcfgPlayerItem::ChooseAutoAction() {
     switch (skill.Scope) {
       case 0:
         Action.TargetKind = TLcfgUnitActItem::kOneMonster;
-        Action.TargetIndex = pickBest(services.TroopCount(), troopAt, on);
+        Action.TargetIndex = pickBest(troop.Size(), troopAt, on);
         break;
       case 1:
         Action.TargetKind = TLcfgUnitActItem::kAllMonsters;
@@ -1020,8 +1018,8 @@ void TLcfgPlayerItem::ChooseAutoAction() {
     return;
   }
   Action.TargetKind = TLcfgUnitActItem::kOneMonster;
-  Action.TargetIndex = pickBest(services.TroopCount(), troopAt,
-                                [&](const TLcfgUnitItem& u) { return AttackValue(u); });
+  Action.TargetIndex =
+      pickBest(troop.Size(), troopAt, [&](const TLcfgUnitItem& u) { return AttackValue(u); });
 }
 
 // --- The catalog ------------------------------------------------------------------
@@ -1065,8 +1063,8 @@ void TLcfgPlayer::PlayAnimation(int32_t id, bool mirror, int32_t target) {
 }
 
 void TLcfgPlayer::UpdateAnimation() {
-  TLcfgSaveData& data = SaveData();
-  const TLcfgPartyInfo& party = data.PartyInfo;
+  TBattlerLinks& links = BattlerLinks();
+  const IParty& party = *links.Party;
   for (int p = 0; p < party.MemberCount(); ++p)
     if (TLcfgPlayerItem* member = party.MemberAt(p)) member->UpdateEffects();
   if (!Animation.Playing) return;
@@ -1082,7 +1080,7 @@ void TLcfgPlayer::UpdateAnimation() {
   }
   const int frame = Animation.Counter / 2;
   const TAnimationFlash screen = AnimationGraphic.ScreenFlash(frame);
-  data.Screen.Flash(screen.Red, screen.Green, screen.Blue, screen.Level, 0, 0);
+  links.Screen->Flash(screen.Red, screen.Green, screen.Blue, screen.Level, 0, 0);
   const TAnimationFlash flash = AnimationGraphic.TargetFlash(frame);
   const int shake = AnimationGraphic.ShakeAt(frame);
   for (int p = 0; p < party.MemberCount(); ++p) {
@@ -1092,12 +1090,11 @@ void TLcfgPlayer::UpdateAnimation() {
     member->StartFlash(flash.Red, flash.Green, flash.Blue, flash.Level, 0);
     if (shake == 1) member->StartShake(3, 4, 30);
   }
-  if (shake == 2) data.Screen.Shake(3, 4, 30, 0);
+  if (shake == 2) links.Screen->Shake(3, 4, 30, 0);
   if (Animation.Counter % 2 == 1) {
     AnimationGraphic.PlayFrameSounds(
-        frame, [](const std::string& path, int volume, int tempo, int balance) {
-          if (IGameAudio* audio = GameServices().Audio.get())
-            audio->PlaySound(path, volume, tempo, balance);
+        frame, [&links](const std::string& path, int volume, int tempo, int balance) {
+          links.Surroundings->PlaySound(path, volume, tempo, balance);
         });
   }
 }

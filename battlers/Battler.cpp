@@ -6,13 +6,10 @@
 #include <optional>
 
 #include "base/Random.h"
+#include "battlers/BattlerLinks.h"
 #include "database/DataBase.h"
 #include "graphics/Board.h"
 #include "graphics/SystemGraphic.h"
-#include "save/SaveData.h"
-#include "world/GameServices.h"
-#include "world/MenuSkills.h"
-#include "world/SystemState.h"
 
 namespace quorin {
 
@@ -79,7 +76,7 @@ TLcfgUnitItem::TLcfgUnitItem() {
 TLcfgUnitItem::~TLcfgUnitItem() = default;
 
 bool TLcfgUnitItem::InBattle() const {
-  return SaveData().System.SceneNumber == EScene::Battle;
+  return BattlerLinks().Surroundings->CurrentScene() == EScene::Battle;
 }
 
 void TLcfgUnitItem::ResetUnit() {
@@ -452,9 +449,10 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
       if (!HasAttackAttribute(a)) return false;
     }
   }
-  const TLcfgSystem& system = SaveData().System;
-  if (system.SceneNumber == EScene::Menu) {
-    if (const std::optional<bool> usable = FieldKindSkillUsable(*skill)) return *usable;
+  const IBattlerSurroundings& surroundings = *BattlerLinks().Surroundings;
+  const EScene scene = surroundings.CurrentScene();
+  if (scene == EScene::Menu) {
+    if (const std::optional<bool> usable = surroundings.FieldSkillUsable(*skill)) return *usable;
     if (skill->Scope < 2 || skill->Scope > 4) return false;
     if (skill->AffectsHp || skill->AffectsSp) return true;
     const auto states = static_cast<int32_t>(DataBase().Status.Count());
@@ -462,7 +460,7 @@ bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {
       if (skill->HasState(s) && DataBase().Status.ByID(s).Persistence == 1) return true;
     return false;
   }
-  if (system.SceneNumber == EScene::Battle)
+  if (scene == EScene::Battle)
     return skill->IsNormalKind() || (skill->SkillType == 3 && skill->UsableInBattle);
   return false;
 }
@@ -551,7 +549,7 @@ int32_t TLcfgUnitItem::NormalAttackDamage(const TLcfgUnitItem& target) const {
 
 int32_t TLcfgUnitItem::DamageFrom(int32_t attack, const TLcfgUnitItem& target,
                                   const std::function<bool(int32_t)>& carries) const {
-  const int condition = GameServices().CurrentBattleCondition();
+  const int condition = BattlerLinks().Troop->Condition();
   int64_t b = std::max<int64_t>(0, attack / 2 - target.Defense() / 4);
   if (IsActor() && StandsInFront(condition, Row)) b = b * 125 / 100;
   b = ApplyAttributes(b, target, carries);
@@ -594,7 +592,7 @@ void TLcfgUnitItem::ResetAfterBattle() {
 
 void TLcfgUnitItem::RenderPopup() {
   PopupSheet.Clear();
-  TLcfSystemGraphic* graphic = SaveData().System.SystemGraphic();
+  TLcfSystemGraphic* graphic = BattlerLinks().Surroundings->SystemGraphic();
   if (!graphic) return;
   PopupSheet.Palette = graphic->SystemSheet.Palette;
   PopupSheet.UpdateColors();

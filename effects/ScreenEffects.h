@@ -59,6 +59,8 @@ class TLcfgScreen : public TCatalogBaseItem {
   void Tint(int red, int green, int blue, int saturation, int frames);
   void Flash(int red, int green, int blue, int level, int frames, int mode);
   void StopFlash();
+  // The flash of damage the party takes on the map (terrain and states).
+  void FlashPartyDamage() { Flash(31, 10, 10, 20, 6, 0); }
   void Shake(int strength, int speed, int frames, int mode);
   void StopShake();
   // Kinds and strengths outside their tables are clamped.

@@ -7,10 +7,28 @@
 #include "base/Errors.h"
 #include "base/FileSystem.h"
 #include "base/ProgramGlobals.h"
-#include "save/SaveData.h"
 #include "storage/Stream.h"
 
 namespace quorin {
+
+void TLcfgSaveHeader::DescribeField(TFieldTable& t) {
+  t.Double(1, SavedAt, 0.0);
+  t.String(11, LeaderName);
+  t.Integer(12, LeaderLevel, 0);
+  t.Integer(13, LeaderHP, 0);
+  for (int i = 0; i < 4; ++i) {
+    t.String(21 + 2 * i, FaceNames[static_cast<size_t>(i)]);
+    t.Integer(22 + 2 * i, FaceIndexes[static_cast<size_t>(i)], 0);
+  }
+}
+
+std::string TLcfgSaveHeader::FaceName(int position) const {
+  return position >= 0 && position < 4 ? FaceNames[static_cast<size_t>(position)] : std::string();
+}
+
+int32_t TLcfgSaveHeader::FaceIndex(int position) const {
+  return position >= 0 && position < 4 ? FaceIndexes[static_cast<size_t>(position)] : 0;
+}
 
 std::string SlotFileName(int slot) {
   if (slot < kFirstSaveSlot || slot > kLastSaveSlot)

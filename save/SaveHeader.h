@@ -1,13 +1,34 @@
 #pragma once
-// Where the save slots live and the quick reading of a slot's header for the
-// title and the load and save screens. Reading a header touches nothing but
-// the header object: every other section of the file is skipped unread, so
-// listing the slots can never change the running game.
+// The header of a save slot, where the save slots live and the quick
+// reading of a slot's header for the title and the load and save screens.
+// Reading a header touches nothing but the header object: every other
+// section of the file is skipped unread, so listing the slots can never
+// change the running game.
+#include <array>
+#include <cstdint>
 #include <string>
+
+#include "storage/Catalog.h"
 
 namespace quorin {
 
-class TLcfgSaveHeader;
+// The header of a save slot (section 100), shown by the load and save
+// screens. The run-time state root fills it from the party before a save.
+class TLcfgSaveHeader : public TCatalogBaseItem {
+ public:
+  double SavedAt = 0;  // days since 30 December 1899; 0: no save
+  std::string LeaderName;
+  int32_t LeaderLevel = 0;
+  int32_t LeaderHP = 0;
+  std::array<std::string, 4> FaceNames;
+  std::array<int32_t, 4> FaceIndexes{};
+
+  TLcfgSaveHeader() { Clear(); }
+  void DescribeField(TFieldTable& t) override;
+  // Members 0..3; empty text and 0 for other positions.
+  std::string FaceName(int position) const;
+  int32_t FaceIndex(int position) const;
+};
 
 inline constexpr int kFirstSaveSlot = 1;
 inline constexpr int kLastSaveSlot = 15;

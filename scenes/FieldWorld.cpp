@@ -29,10 +29,6 @@ TFieldWorld::~TFieldWorld() {
 
 void TFieldWorld::Link(TLcfFieldScene& field) {
   TWorldLinks& links = WorldLinks();
-  links.Map = &Map;
-  links.Panorama = &Panorama;
-  links.Hero = &Hero;
-  links.Vehicles = {&Boat, &Ship, &Airship};
   links.ChipSet = &ChipSet;
   links.CharSets = &CharSets;
   if (links.System && !links.SystemGraphic) links.SystemGraphic = links.System->SystemGraphic();
@@ -43,10 +39,6 @@ void TFieldWorld::Link(TLcfFieldScene& field) {
 
   TGameServices& services = GameServices();
   services.RefreshAllEvents = [this] { Events.RefreshAll(); };
-  services.RefreshHeroGraphic = [this] { Hero.RefreshGraphic(); };
-  services.HeroFlying = [this] { return Hero.RidesAirship() && Hero.Flying; };
-  services.TeleportEntryCount = [this] { return static_cast<int>(Teleport.Count()); };
-  services.EscapeMapId = [this] { return Teleport.EscapeTarget().MapID; };
   field.SetEvents(&Events, &CommonEvents);
   linked_ = true;
 }
@@ -55,10 +47,6 @@ void TFieldWorld::Unlink() {
   if (!linked_) return;
   linked_ = false;
   TWorldLinks& links = WorldLinks();
-  if (links.Map == &Map) links.Map = nullptr;
-  if (links.Panorama == &Panorama) links.Panorama = nullptr;
-  if (links.Hero == &Hero) links.Hero = nullptr;
-  links.Vehicles = {};
   if (links.ChipSet == &ChipSet) links.ChipSet = nullptr;
   if (links.CharSets == &CharSets) links.CharSets = nullptr;
   links.ScriptRunning = nullptr;
@@ -67,10 +55,6 @@ void TFieldWorld::Unlink() {
   links.StartBattle = nullptr;
   TGameServices& services = GameServices();
   services.RefreshAllEvents = nullptr;
-  services.RefreshHeroGraphic = nullptr;
-  services.HeroFlying = nullptr;
-  services.TeleportEntryCount = nullptr;
-  services.EscapeMapId = nullptr;
 }
 
 void TFieldWorld::StartNewGame(TLcfFieldScene& field) {

@@ -1,14 +1,14 @@
 #pragma once
 // The field's view of the run-time state: the map state with its panorama,
 // the hero, the three vehicles, the map's events, the common events and the
-// teleport list belong to the save data holder (which creates and resets
-// them); the tile and character graphics, which are not saved, live here.
-// Link() publishes them (and the field scene's seams) through the
-// program-wide world links and services; StartNewGame() puts the party on
-// its start position.
+// teleport list belong to the run-time state root (which creates, links and
+// resets them); the tile and character graphics, which are not saved, live
+// here. Link() publishes the graphics and the field scene's seams through
+// the program-wide world links and services; StartNewGame() puts the party
+// on its start position.
+#include "game/GameState.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
-#include "save/SaveData.h"
 
 namespace quorin {
 

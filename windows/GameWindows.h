@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Required.h"
 #include "graphics/Sheet.h"
 #include "shell/SceneNumber.h"
 
@@ -14,15 +15,17 @@ namespace quorin {
 
 class TKireloBoard;
 class TLcfSystemGraphic;
+class TLcfgPartyInfo;
 class TMultiInput;
 
 // What windows need of the running game. Scenes share one context; members
 // left empty answer with the new-game defaults (scene 0, message frame drawn,
 // no sound, no gold).
 struct TWindowContext {
-  TLcfSystemGraphic* System = nullptr;  // required: windows draw with it
-  TMultiInput* Input = nullptr;         // required for cursor input
-  TKireloBoard* Board = nullptr;        // the display's board, for the arrows
+  TLcfSystemGraphic* System = nullptr;                 // required: windows draw with it
+  TMultiInput* Input = nullptr;                        // required for cursor input
+  TKireloBoard* Board = nullptr;                       // the display's board, for the arrows
+  TRequired<TLcfgPartyInfo> Party{"party (windows)"};  // the item lists
   std::function<EScene()> SceneNumber;
   std::function<int()> MessageTransparent;  // 1: no translucent back layer
   std::function<void()> PlayCursorSound;

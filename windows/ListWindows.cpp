@@ -6,7 +6,7 @@
 
 #include "battlers/Actor.h"
 #include "database/DataBase.h"
-#include "save/SaveData.h"
+#include "world/PartyInfo.h"
 
 namespace quorin {
 namespace {
@@ -51,7 +51,7 @@ void TLcfItemWindow::Setup(TLcfgPlayerItem* actor) {
   items_.clear();
   TRect r;
   if (Context().Scene() == EScene::Menu || !actor) {
-    const TLcfgPartyInfo& party = SaveData().PartyInfo;
+    const TLcfgPartyInfo& party = *Context().Party;
     for (int i = 0; i < party.InventoryCount(); ++i)
       items_.emplace_back(party.ItemIdAt(i), party.QuantityAt(i));
     r = RectOf(0, 32, 320, 208);
@@ -72,7 +72,7 @@ void TLcfItemWindow::DrawItem(int x, int y, int index) {
   const auto [id, count] = items_[static_cast<size_t>(index)];
   const TLcfItemItem* item = DataBase().Item.Find(id);
   if (!item) return;
-  const int colour = SaveData().PartyInfo.ItemUsableNow(id) ? 0 : 3;
+  const int colour = Context().Party->ItemUsableNow(id) ? 0 : 3;
   DrawItemText(x, y, item->Name, colour, false);
   DrawItemText(x + 120, y, Format(": %2d", count), colour, false);
 }

@@ -6,7 +6,7 @@
 // (tests, tools); an empty member makes its service do nothing, and a hook
 // without a function answers its documented default.
 //
-//   GameServices().Audio = SonviraAudio(audio);            // main window
+//   GameServices().Audio = FacadeAudio(audio);             // main window
 //   GameServices().ResetTiming = [&] { draw.ResetTiming(); };
 //   GameServices().Keys = &platform::KeyState();
 //   if (GameServices().TakeTitleReset()) draw.RequestReset();   // once a frame
@@ -16,33 +16,14 @@
 #include <optional>
 #include <string>
 
+#include "audio/GameAudio.h"
+
 namespace quorin {
 
-class TAudioSonvira;
-class TLcfgUnitItem;
 namespace platform {
 class IFontSource;
 class TKeyState;
 }  // namespace platform
-
-// What the run-time state asks of the audio facade (paths already looked
-// up). Tests record the calls; the game forwards them to TAudioSonvira.
-class IGameAudio {
- public:
-  virtual ~IGameAudio() = default;
-  virtual void PlayMusic(const std::string& path) = 0;
-  virtual void StopMusic() = 0;
-  virtual void FadeInMusic(int32_t ms) = 0;
-  virtual void FadeOutMusic(int32_t ms) = 0;
-  virtual void SetMusicVolume(int32_t volume) = 0;
-  virtual void SetMusicTempo(int32_t tempo) = 0;
-  virtual void SetMusicBalance(int32_t balance) = 0;
-  virtual void PlaySound(const std::string& path, int32_t volume, int32_t tempo,
-                         int32_t balance) = 0;
-};
-
-// Forwards to the facade, which must outlive the result.
-std::shared_ptr<IGameAudio> SonviraAudio(TAudioSonvira& facade);
 
 // The cursor relative to the main window's outer rectangle, and that
 // rectangle's size.
@@ -86,36 +67,10 @@ struct TGameServices {
   // --- The field (built by later parts of the world) -------------------------
   // Every map event re-chooses its page.
   std::function<void()> RefreshAllEvents;
-  // The hero's sprite follows the party leader.
-  std::function<void()> RefreshHeroGraphic;
-  // The hero is in the air on the airship (default false).
-  std::function<bool()> HeroFlying;
-  // Entries of the teleport list, the escape target included (default 0).
-  std::function<int()> TeleportEntryCount;
-  // Map ID of the escape target (default 0: none).
-  std::function<int()> EscapeMapId;
-  // The screen flash of damage taken by walking with a state.
-  std::function<void()> StepDamageFlash;
-
-  // --- The battle (built by the battle scene) -------------------------------
-  // 0 normal, 1 initiative, 2 back attack, 3 surround, 4 pincer (default 0).
-  std::function<int()> BattleCondition;
-  // The troop as it stands: its size (default 0) and the member at a
-  // position (nothing outside it).
-  std::function<int()> TroopSize;
-  std::function<TLcfgUnitItem*(int position)> TroopMember;
 
   void Reset() { *this = TGameServices{}; }
 
   // Hook answers with their defaults.
-  bool IsHeroFlying() const { return HeroFlying && HeroFlying(); }
-  int TeleportEntries() const { return TeleportEntryCount ? TeleportEntryCount() : 0; }
-  int EscapeMap() const { return EscapeMapId ? EscapeMapId() : 0; }
-  int CurrentBattleCondition() const { return BattleCondition ? BattleCondition() : 0; }
-  int TroopCount() const { return TroopSize ? TroopSize() : 0; }
-  TLcfgUnitItem* TroopAt(int position) const {
-    return TroopMember ? TroopMember(position) : nullptr;
-  }
   void Message(const std::string& text) const {
     if (PushMessage) PushMessage(text);
   }

@@ -51,6 +51,8 @@ class TLcfgParty : public TLcfgCharacter {
   // The vehicle ridden or being boarded, if any.
   TLcfgShip* RiddenVehicle() const;
   bool RidesAirship() const { return InVehicle && VehicleType == 3; }
+  // In the air on the airship (no teleport or escape then).
+  bool IsFlying() const { return Flying != 0; }
 
   static int32_t PanSpeedFor(int32_t speed);
 

@@ -1,19 +1,23 @@
 #include "world/MenuSkills.h"
 
-#include "save/SaveData.h"
-#include "world/GameServices.h"
+#include "world/Hero.h"
 #include "world/SystemState.h"
+#include "world/Teleport.h"
+#include "world/WorldLinks.h"
 
 namespace quorin {
 
 std::optional<bool> FieldKindSkillUsable(const TLcfSkillItem& skill) {
-  const TLcfgSystem& system = SaveData().System;
-  const TGameServices& services = GameServices();
+  const TWorldLinks& links = WorldLinks();
+  const TLcfgSystem* system = links.System;
+  const bool flying = links.Hero && links.Hero->IsFlying();
   switch (skill.SkillType) {
     case 1:
-      return system.TeleportAllowed && services.TeleportEntries() > 1 && !services.IsHeroFlying();
+      return system && system->TeleportAllowed && links.Teleport && links.Teleport->Count() > 1 &&
+             !flying;
     case 2:
-      return system.EscapeAllowed && services.EscapeMap() > 0 && !services.IsHeroFlying();
+      return system && system->EscapeAllowed && links.Teleport &&
+             links.Teleport->EscapeTarget().MapID > 0 && !flying;
     case 3:
       return skill.UsableOnField != 0;
     default:

@@ -10,10 +10,12 @@
 #include "battlers/Actor.h"
 #include "database/DataBase.h"
 #include "graphics/Board.h"
-#include "save/SaveData.h"
 #include "storage/ByteSet.h"
 #include "world/GameServices.h"
+#include "world/Hero.h"
 #include "world/MenuSkills.h"
+#include "world/SystemState.h"
+#include "world/WorldLinks.h"
 
 namespace quorin {
 
@@ -123,7 +125,7 @@ void TLcfgPartyInfo::AfterLoad(const TReader& /*reader*/) {
       Faces[static_cast<size_t>(position)].Clear();  // left from the start party
     }
   }
-  if (GameServices().RefreshHeroGraphic) GameServices().RefreshHeroGraphic();
+  if (TLcfgParty* hero = WorldLinks().Hero) hero->RefreshGraphic();
 }
 
 // A saved inventory out of order (or with repeats) would defeat the ordered
@@ -157,7 +159,8 @@ int32_t TLcfgPartyInfo::MemberIdAt(int position) const {
 
 TLcfgPlayerItem* TLcfgPartyInfo::MemberAt(int position) const {
   const int32_t id = MemberIdAt(position);
-  return id > 0 ? SaveData().Players.Find(id) : nullptr;
+  TLcfgPlayer* actors = WorldLinks().Actors;
+  return id > 0 && actors ? actors->Find(id) : nullptr;
 }
 
 bool TLcfgPartyInfo::IsMember(int32_t actorId) const {
@@ -285,7 +288,8 @@ bool TLcfgPartyInfo::HasItem(int32_t itemId) const {
 bool TLcfgPartyInfo::ItemUsableNow(int32_t itemId) const {
   const TLcfItemItem* item = DbItem(itemId);
   if (!item) return false;
-  const EScene scene = SaveData().System.SceneNumber;
+  const TLcfgSystem* system = WorldLinks().System;
+  const EScene scene = system ? system->SceneNumber : EScene::Field;
   if (scene != EScene::Menu && scene != EScene::Battle) return false;
   const TLcfSkillItem* skill = DataBase().Skill.Find(item->SkillID);
   const int type = item->ItemType;

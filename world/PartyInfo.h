@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battlers/BattlerLinks.h"
 #include "graphics/Sheet.h"
 #include "storage/Catalog.h"
 
@@ -14,7 +15,8 @@ namespace quorin {
 
 class TLcfgPlayerItem;
 
-class TLcfgPartyInfo : public TCatalogBaseItem {
+// The party is the one its actors reach through their links (IParty).
+class TLcfgPartyInfo : public TCatalogBaseItem, public IParty {
  public:
   static constexpr int kMaxMembers = 4;
   static constexpr int kMaxQuantity = 99;
@@ -35,25 +37,25 @@ class TLcfgPartyInfo : public TCatalogBaseItem {
   void DescribeField(TFieldTable& t) override;
 
   // --- Membership -----------------------------------------------------------
-  int MemberCount() const { return static_cast<int>(Members.size()); }
-  int32_t MemberIdAt(int position) const;
+  int MemberCount() const override { return static_cast<int>(Members.size()); }
+  int32_t MemberIdAt(int position) const override;
   // The run-time actor at a party position, or null.
-  TLcfgPlayerItem* MemberAt(int position) const;
+  TLcfgPlayerItem* MemberAt(int position) const override;
   bool IsMember(int32_t actorId) const;
   void AddMember(int32_t actorId);
   void RemoveMember(int32_t actorId);
   TKireloSheet& FaceSheet(int position) { return Faces.at(static_cast<size_t>(position)); }
-  void LoadFace(int position);
+  void LoadFace(int position) override;
   void DrawFace(int position, TKireloBoard& board, int x, int y);
 
   // --- Inventory ------------------------------------------------------------
-  int InventoryCount() const { return static_cast<int>(ItemIds.size()); }
-  int32_t ItemIdAt(int entry) const;
-  int32_t QuantityAt(int entry) const;
-  void AddItem(int32_t itemId, int64_t amount);
-  void RemoveItem(int32_t itemId, int64_t amount);
+  int InventoryCount() const override { return static_cast<int>(ItemIds.size()); }
+  int32_t ItemIdAt(int entry) const override;
+  int32_t QuantityAt(int entry) const override;
+  void AddItem(int32_t itemId, int64_t amount) override;
+  void RemoveItem(int32_t itemId, int64_t amount) override;
   void UseItem(int32_t itemId);
-  int32_t OwnedCount(int32_t itemId) const;
+  int32_t OwnedCount(int32_t itemId) const override;
   int32_t EquippedCount(int32_t itemId) const;
   bool HasItem(int32_t itemId) const;
   bool ItemUsableNow(int32_t itemId) const;

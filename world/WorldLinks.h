@@ -22,13 +22,17 @@ class TLcfChipSetItem;
 class TLcfMap;
 class TLcfMapTree;
 class TLcfgMap;
+class TLcfgCommonEvent;
+class TLcfgEvent;
 class TLcfgPanorama;
 class TLcfgParty;
 class TLcfgPartyInfo;
 class TLcfgPicture;
+class TLcfgPlayer;
 class TLcfgScreen;
 class TLcfgShip;
 class TLcfgSystem;
+class TLcfgTeleport;
 class TLcfSystemGraphic;
 class TMultiInput;
 
@@ -59,12 +63,16 @@ struct TWorldLinks {
   TLcfMap* MapFile = nullptr;  // the current map's file
   TLcfgSystem* System = nullptr;
   TLcfgPartyInfo* PartyInfo = nullptr;
+  TLcfgPlayer* Actors = nullptr;
   TLcfgScreen* Screen = nullptr;
   TLcfgPicture* Pictures = nullptr;
   TLcfgMap* Map = nullptr;
   TLcfgPanorama* Panorama = nullptr;
   TLcfgParty* Hero = nullptr;
   std::array<TLcfgShip*, 3> Vehicles{};  // boat, ship, airship
+  TLcfgEvent* Events = nullptr;          // the current map's events
+  TLcfgCommonEvent* CommonEvents = nullptr;
+  TLcfgTeleport* Teleport = nullptr;
   const TMultiInput* Input = nullptr;
   TBattleRequest Battle;
 
@@ -105,10 +113,5 @@ struct TWorldLinks {
 
 // The program-wide links.
 TWorldLinks& WorldLinks();
-
-// Points the program-wide services that the system state and the party call
-// (the hero's graphic after a party change, whether the hero flies) at the
-// hero linked here.
-void ConnectHeroServices();
 
 }  // namespace quorin

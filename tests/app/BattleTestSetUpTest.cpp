@@ -4,7 +4,7 @@
 
 #include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/WorldLinks.h"

@@ -365,8 +365,7 @@ TEST_F(PlayerTest, RowsByBattleCondition) {
   TLcfgPlayerItem& target = ActorAt(3);
   attacker.Row = 0;
   target.Row = 1;
-  int condition = 0;
-  GameServices().BattleCondition = [&] { return condition; };
+  int& condition = WorldLinks().Battle.Condition;
   // 75 before rows; the front row x 125 div 100 = 93, the back row x 75 div 100.
   const struct {
     int condition;
@@ -406,8 +405,15 @@ TEST_F(PlayerTest, StepEffects) {
   State(3).SpChangeKind = 1;
   State(3).SpStepInterval = 2;
   State(3).SpStepAmount = 7;
-  int flashes = 0;
-  GameServices().StepDamageFlash = [&] { ++flashes; };
+  // Damage flashes the screen red over 6 frames, as terrain damage does.
+  TLcfgScreen& screen = SaveData().Screen;
+  const auto flashed = [&screen] {
+    const bool damage = screen.FlashFramesLeft == 6 && screen.FlashRed == 31 &&
+                        screen.FlashGreen == 10 && screen.FlashBlue == 10 &&
+                        screen.FlashLevel == 20;
+    screen.StopFlash();
+    return damage;
+  };
   TLcfgPlayerItem& a = Alex();
   a.AddState(2);
   a.AddState(3);
@@ -416,12 +422,13 @@ TEST_F(PlayerTest, StepEffects) {
   a.StepEffects(10);
   EXPECT_EQ(a.Hp, 5);
   EXPECT_EQ(a.Sp, 17);
-  EXPECT_EQ(flashes, 1);
+  EXPECT_TRUE(flashed());
   a.StepEffects(11);
   EXPECT_EQ(a.Hp, 5);
+  EXPECT_FALSE(flashed());
   a.StepEffects(15);
   EXPECT_EQ(a.Hp, 1);  // walking never kills
-  EXPECT_EQ(flashes, 2);
+  EXPECT_TRUE(flashed());
 }
 
 TEST_F(PlayerTest, AutomaticActionHealsTheWoundedAlly) {
@@ -449,7 +456,9 @@ TEST_F(PlayerTest, AutomaticActionHealsTheWoundedAlly) {
   // Attacking enemies at random: the target is Random(troop size).
   State(2).Restriction = 2;
   Alex().AddState(2);
-  GameServices().TroopSize = [] { return 3; };
+  TTestTroop troop;
+  troop.Members.resize(3);
+  BattlerLinks().Troop.Set(troop);
   GlobalRandom().Seed(0xFFFFFFFFu);  // next seed 4160191484: x 3 >> 32 = 2
   Alex().ChooseAutoAction();
   EXPECT_EQ(Alex().Action.TargetKind, TLcfgUnitActItem::kOneMonster);

@@ -250,7 +250,7 @@ TEST_F(UnitTest, SkillCostsAndUsability) {
   EXPECT_TRUE(unit.CanUseSkill(2));
   Skill(4).UsableOnField = 0;
   EXPECT_FALSE(unit.CanUseSkill(4));
-  GameServices().TeleportEntryCount = [] { return 2; };
+  SaveData().Teleport.AddTeleportTarget(3, 1, 1, false, 0);
   EXPECT_TRUE(unit.CanUseSkill(5));
   System().SceneNumber = EScene::Field;
   EXPECT_FALSE(unit.CanUseSkill(2));

@@ -9,7 +9,7 @@
 #include "base/Errors.h"
 #include "base/FileSystem.h"
 #include "base/ProgramGlobals.h"
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "storage/FileData.h"
 #include "storage/Stream.h"
 #include "tools/fixture/TempDir.h"

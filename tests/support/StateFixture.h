@@ -1,7 +1,7 @@
 #pragma once
 // A small code-built database in the program-wide DataBase() and fresh
-// run-time state for every test. Services start empty; tests install the
-// recording audio or hooks they need.
+// run-time state for every test, linked as the program links it. Services
+// start empty; tests install the recording audio or hooks they need.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,18 +10,32 @@
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
 #include "database/DataBase.h"
+#include "game/GameState.h"
 #include "platform/KeyState.h"
-#include "save/SaveData.h"
 #include "world/GameServices.h"
+#include "world/WorldLinks.h"
 
 namespace quorin::testing {
 
-// Records every call of the audio services as one line of text.
+// Records every call of the audio services as one line of text. The music
+// counts as playing from PlayMusic to StopMusic; it never loops by itself.
 class TRecordingAudio final : public IGameAudio {
  public:
   std::vector<std::string> Calls;
-  void PlayMusic(const std::string& path) override { Calls.push_back("play " + path); }
-  void StopMusic() override { Calls.push_back("stop"); }
+  bool MusicPlaying = false;
+  bool MusicLooped = false;
+  void PlayMusic(const std::string& path) override {
+    Calls.push_back("play " + path);
+    MusicPlaying = true;
+    MusicLooped = false;
+  }
+  void StopMusic() override {
+    Calls.push_back("stop");
+    MusicPlaying = false;
+  }
+  bool IsMusicPlaying() override { return MusicPlaying; }
+  bool MusicHasLooped() override { return MusicLooped; }
+  void StopSounds() override { Calls.push_back("stop sounds"); }
   void FadeInMusic(int32_t ms) override { Calls.push_back("fadein " + std::to_string(ms)); }
   void FadeOutMusic(int32_t ms) override { Calls.push_back("fadeout " + std::to_string(ms)); }
   void SetMusicVolume(int32_t v) override { Calls.push_back("volume " + std::to_string(v)); }
@@ -58,6 +72,9 @@ class TStateTest : public ::testing::Test {
   void SetUp() override {
     DataBase().Reset();
     GameServices().Reset();
+    WorldLinks().Reset();
+    BattlerLinks().Reset();
+    SaveData().Link();
     Globals().Reset();
     platform::KeyState().ReleaseAll();
     GlobalRandom().Seed(12345);
@@ -70,6 +87,7 @@ class TStateTest : public ::testing::Test {
     SaveData().ResetAll();
   }
   void TearDown() override {
+    SaveData().Link();
     GameServices().Reset();
     Globals().Reset();
     DataBase().Reset();
@@ -97,6 +115,17 @@ class TStateTest : public ::testing::Test {
     FlatCurves(actor.ParameterCurves, curves);
     return actor;
   }
+  // The troop of a battle as the battle scene will hand it over.
+  struct TTestTroop final : ITroop {
+    std::vector<TLcfgUnitItem*> Members;
+    int Battle = 0;
+    int Size() const override { return static_cast<int>(Members.size()); }
+    TLcfgUnitItem* MemberAt(int position) override {
+      return position >= 0 && position < Size() ? Members[static_cast<size_t>(position)] : nullptr;
+    }
+    int Condition() const override { return Battle; }
+  };
+
   static std::shared_ptr<TRecordingAudio> InstallAudio() {
     auto audio = std::make_shared<TRecordingAudio>();
     GameServices().Audio = audio;

@@ -13,11 +13,11 @@
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
 #include "database/DataBase.h"
+#include "game/GameState.h"
 #include "input/MultiInput.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "platform/KeyState.h"
-#include "save/SaveData.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/GameServices.h"
@@ -34,6 +34,7 @@ inline constexpr uint16_t kGround = 5000, kBlock = 5001;
 // Clears every program-wide object the world tests touch.
 inline void ResetWorldGlobals() {
   WorldLinks().Reset();
+  BattlerLinks().Reset();
   GameServices().Reset();
   Globals().Reset();
   DataBase().Reset();
@@ -55,14 +56,12 @@ inline fixture::TMapBuilder& OpenGroundMap(fixture::TGameBuilder& game, int32_t 
   return game.Map(id, width, height).FillLower(kGround).FillUpper(10000);
 }
 
-// Points the links at the test's map tree and map file and at the save data.
+// Points the links at the test's map tree and map file and at the run-time
+// state root's objects (tests may then put their own in place of some).
 inline void LinkSaveData(TWorldLinks& links, TLcfMapTree& tree, TLcfMap& mapFile) {
+  SaveData().Link();
   links.MapTree = &tree;
   links.MapFile = &mapFile;
-  links.System = &SaveData().System;
-  links.PartyInfo = &SaveData().PartyInfo;
-  links.Screen = &SaveData().Screen;
-  links.Pictures = &SaveData().Pictures;
 }
 
 // The map state with the test's event list, the hero and the vehicles, over

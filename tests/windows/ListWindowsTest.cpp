@@ -4,11 +4,11 @@
 
 #include "battlers/Actor.h"
 #include "database/DataBase.h"
+#include "game/GameState.h"
 #include "graphics/Board.h"
 #include "graphics/SystemGraphic.h"
 #include "input/MultiInput.h"
 #include "platform/FontSource.h"
-#include "save/SaveData.h"
 
 namespace quorin {
 namespace {
@@ -35,6 +35,7 @@ class ListWindowTest : public ::testing::Test {
     context.Input = &input;
     context.Board = &board;
     context.SceneNumber = [this] { return scene; };
+    context.Party.Set(SaveData().PartyInfo);
   }
   void Press(uint32_t vk) {
     input.HandleEvent({platform::TEventKind::KeyDown, vk});

@@ -408,7 +408,6 @@ TEST_F(HeroTest, GraphicFollowsThePartyLeader) {
   Start(1, 5, 5);
   EXPECT_EQ(Hero.GraphicName, "Alex");
   EXPECT_EQ(Hero.GraphicIndex, 2);
-  ConnectHeroServices();
   SaveData().PartyInfo.RemoveMember(1);
   SaveData().PartyInfo.AddMember(2);
   Hero.RefreshGraphic();
@@ -417,8 +416,6 @@ TEST_F(HeroTest, GraphicFollowsThePartyLeader) {
   SaveData().PartyInfo.RemoveMember(2);
   Hero.RefreshGraphic();
   EXPECT_EQ(Hero.GraphicName, "");
-  Hero.Flying = 1;
-  EXPECT_TRUE(GameServices().IsHeroFlying());
 }
 
 TEST(HeroRecord, RoundTrip) {

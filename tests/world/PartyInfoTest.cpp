@@ -256,7 +256,7 @@ TEST_F(ItemUsableNowTest, MenuAndBattleRules) {
   Item(8).UsesSkill = 1;
   Item(8).SkillID = 1;
   Item(9).ItemType = 0;
-  GameServices().TeleportEntryCount = [] { return 2; };
+  SaveData().Teleport.AddTeleportTarget(3, 1, 1, false, 0);
   const struct {
     int32_t item;
     bool menu, battle;
@@ -279,23 +279,24 @@ TEST_F(ItemUsableNowTest, MenuSpecialItemConditions) {
   Special(1, 2);  // teleport
   Special(2, 3);  // escape
   Special(3, 1);  // healing
-  int entries = 2, escapeMap = 4;
-  bool flying = false;
-  GameServices().TeleportEntryCount = [&] { return entries; };
-  GameServices().EscapeMapId = [&] { return escapeMap; };
-  GameServices().HeroFlying = [&] { return flying; };
+  // The teleport list, the escape target and the hero are the game's own.
+  TLcfgTeleport& teleport = SaveData().Teleport;
+  TLcfgParty& hero = SaveData().Hero;
+  teleport.AddTeleportTarget(3, 1, 1, false, 0);
+  teleport.SetEscapeTarget(4, 2, 2, false, 0);
   EXPECT_TRUE(Party().ItemUsableNow(1));
   EXPECT_TRUE(Party().ItemUsableNow(2));
-  entries = 1;  // only the escape target
-  escapeMap = 0;
+  teleport.RemoveTeleportTarget(3);  // only the escape target
+  teleport.SetEscapeTarget(0, 0, 0, false, 0);
   EXPECT_FALSE(Party().ItemUsableNow(1));
   EXPECT_FALSE(Party().ItemUsableNow(2));
-  entries = 3;
-  escapeMap = 1;
-  flying = true;
+  teleport.AddTeleportTarget(3, 1, 1, false, 0);
+  teleport.AddTeleportTarget(5, 1, 1, false, 0);
+  teleport.SetEscapeTarget(1, 2, 2, false, 0);
+  hero.Flying = 1;
   EXPECT_FALSE(Party().ItemUsableNow(1));
   EXPECT_FALSE(Party().ItemUsableNow(2));
-  flying = false;
+  hero.Flying = 0;
   System().TeleportAllowed = 0;
   EXPECT_FALSE(Party().ItemUsableNow(1));
   // The healing item needs a member who may use it and can act.

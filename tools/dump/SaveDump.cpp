@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/MoveRoute.h"
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "save/SaveHeader.h"
 #include "storage/Stream.h"
 #include "tools/dump/FieldNames.h"

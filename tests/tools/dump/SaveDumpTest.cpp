@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "save/SaveHeader.h"
 #include "storage/FileData.h"
 #include "tests/support/ToolRun.h"

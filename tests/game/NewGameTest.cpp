@@ -6,9 +6,9 @@
 
 #include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
+#include "game/GameState.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
-#include "save/SaveData.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/Directions.h"
@@ -25,6 +25,8 @@ class NewGameTest : public ::testing::Test {
     GameServices().Reset();
     Globals().Reset();
     WorldLinks().Reset();
+    BattlerLinks().Reset();
+    SaveData().Link();
   }
   void TearDown() override {
     WorldLinks().Reset();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "save/SaveData.h"
+#include "game/GameState.h"
 #include "tests/support/StateFixture.h"
 
 namespace quorin::testing {
@@ -50,13 +50,13 @@ TEST_F(SaveDataTest, HeaderTakesTheLeaderAndTheFaces) {
   DataBase().Player.ByID(2).FaceIndex = 6;
   SaveData().ResetAll();
   TLcfgSaveHeader& h = SaveData().Header;
-  h.FillFromParty(Party());
+  SaveData().FillHeaderFromParty();
   EXPECT_EQ(h.LeaderName, "Alex");
   EXPECT_EQ(h.LeaderLevel, 1);
   EXPECT_EQ(h.LeaderHP, 100);
   EXPECT_EQ(h.FaceName(1), "");  // a one-member party
   Party().Members.push_back(2);  // the face sheet is not needed here
-  h.FillFromParty(Party());
+  SaveData().FillHeaderFromParty();
   EXPECT_EQ(h.FaceName(1), "Faces");
   EXPECT_EQ(h.FaceIndex(1), 6);
   EXPECT_EQ(h.FaceName(4), "");
@@ -68,6 +68,22 @@ TEST_F(SaveDataTest, HeaderTakesTheLeaderAndTheFaces) {
   EXPECT_EQ(read.FaceIndex(1), 6);
   EXPECT_EQ(read.SavedAt, 46000.5);
   EXPECT_EQ(read.Encode(), first);
+}
+
+// Nothing is handed in by the test: the root's own hero, teleport list and
+// system state decide whether the menu may teleport.
+TEST_F(SaveDataTest, TheMenuTeleportsWithTheGamesOwnTargetsUntilTheHeroFlies) {
+  Skill(2).SkillType = 1;
+  TLcfgPlayerItem& actor = SaveData().Players.ByID(1);
+  System().SceneNumber = EScene::Menu;
+  EXPECT_FALSE(actor.CanUseSkill(2)) << "no target yet";
+  SaveData().Teleport.AddTeleportTarget(4, 1, 2, false, 0);
+  EXPECT_TRUE(actor.CanUseSkill(2));
+  SaveData().Hero.Flying = 1;
+  EXPECT_FALSE(actor.CanUseSkill(2));
+  SaveData().Hero.Flying = 0;
+  System().TeleportAllowed = 0;
+  EXPECT_FALSE(actor.CanUseSkill(2));
 }
 
 }  // namespace

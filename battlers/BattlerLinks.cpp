@@ -1,0 +1,10 @@
+#include "battlers/BattlerLinks.h"
+
+namespace quorin {
+
+TBattlerLinks& BattlerLinks() {
+  static TBattlerLinks links;
+  return links;
+}
+
+}  // namespace quorin
