@@ -108,7 +108,7 @@ TLayers MakeLayers() {
       shaper.Set(x, y, code);
       if (code < 3000) layers.Open[at(x, y)] = false;
     }
-  layers.Lower = shaper.Shape();
+  layers.Lower = shaper.Shape(demo::DemoChipSetLinks());
   // Trees: a trunk that blocks and a top above it drawn over the characters.
   for (int y = 4; y < kSize - 3; ++y)
     for (int x = 3; x < kSize - 3; ++x) {

@@ -1,12 +1,18 @@
 #pragma once
-// Gives every water and autotile cell of a lower layer the edge and corner
-// variant that matches its neighbours, the way a map editor does when tiles
-// are painted. Cells hold their kind's base code (0, 1000, 2000, 4000 + 50 n,
-// 5000 + k); Shape() turns them into final codes.
+// The demo world's lower layer as it is laid out: cells hold their kind's
+// base code (0, 1000, 2000, 4000 + 50 n, 5000 + k) and Shape() paints them
+// all with the editor's automatic shaping, so water and autotiles take the
+// edge and corner variants that match their neighbours.
 #include <cstdint>
 #include <vector>
 
+#include "maps/AutotileShaping.h"
+
 namespace quorin::demo {
+
+// The linked autotiles of the demo's tile set picture, as the tile set
+// graphic finds them.
+TAutotileLinks DemoChipSetLinks();
 
 class TLayerShaper {
  public:
@@ -15,16 +21,10 @@ class TLayerShaper {
   int Height() const { return height_; }
   void Set(int x, int y, int code);
   int Get(int x, int y) const;  // -1 outside a non-looping layer
-  // Shapes every cell; the result is the finished layer, row by row.
-  std::vector<int16_t> Shape() const;
-
-  static int BlockIndex(int code);
-  static int BaseCode(int block);
-  // Index of the canonical form of a neighbour mask in the shape list.
-  static int ShapeOf(int mask);
+  // Paints every cell, row by row; the result is the finished layer.
+  std::vector<int16_t> Shape(const TAutotileLinks& links) const;
 
  private:
-  int ShapeCell(int x, int y) const;
   int width_, height_;
   bool loopX_, loopY_;
   std::vector<int> cells_;

@@ -42,7 +42,7 @@ class TWorldBuilder {
     TDemoMap map;
     map.Width = kWidth;
     map.Height = kHeight;
-    map.Lower = shaper_.Shape();
+    map.Lower = shaper_.Shape(DemoChipSetLinks());
     map.Upper.assign(upper_.begin(), upper_.end());
     map.Events = std::move(events_);
     map.StartX = 17;

@@ -6,10 +6,10 @@ namespace quorin::demo {
 namespace {
 
 TEST(DemoShaping, ShapeOfCanonicalMasks) {
-  EXPECT_EQ(TLayerShaper::ShapeOf(0), 0);
-  EXPECT_EQ(TLayerShaper::ShapeOf(16), 16);       // only the left neighbour differs
-  EXPECT_EQ(TLayerShaper::ShapeOf(255), 46);      // all eight differ
-  EXPECT_EQ(TLayerShaper::ShapeOf(16 | 32), 34);  // left and above: canonical mask 59
+  EXPECT_EQ(ShapeOf(0), 0);
+  EXPECT_EQ(ShapeOf(16), 16);       // only the left neighbour differs
+  EXPECT_EQ(ShapeOf(255), 46);      // all eight differ
+  EXPECT_EQ(ShapeOf(16 | 32), 34);  // left and above: canonical mask 59
 }
 
 TEST(DemoShaping, AutotilesTakeTheirEdgesFromDifferentNeighbours) {
@@ -17,7 +17,7 @@ TEST(DemoShaping, AutotilesTakeTheirEdgesFromDifferentNeighbours) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) s.Set(x, y, 5000);
   s.Set(1, 1, 4050);  // autotile 1 alone on plain ground
-  std::vector<int16_t> out = s.Shape();
+  std::vector<int16_t> out = s.Shape({});
   EXPECT_EQ(out[4], 4050 + 46);
   EXPECT_EQ(out[0], 5000);  // plain tiles stay as they are
 }
@@ -27,7 +27,7 @@ TEST(DemoShaping, DeepWaterAmongShallowGetsAllFourCorners) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) s.Set(x, y, 0);
   s.Set(1, 1, 2000);
-  std::vector<int16_t> out = s.Shape();
+  std::vector<int16_t> out = s.Shape({});
   EXPECT_EQ(out[4], 2000 + 15 * 50);
   // The shallow cell above has deep water below it but not below-left and
   // below-right together with a side, so no corner.
