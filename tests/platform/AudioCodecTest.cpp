@@ -3,6 +3,7 @@
 // sound device is needed: everything renders into memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -373,12 +374,22 @@ TEST(SdlAudioOutputTest, PlaysWhatTheRendererMakes) {
     output->Stop();
   }
   EXPECT_GE(renderer.Frames, 4096u);
+  // The driver may write silence before the device is unpaused: the
+  // renderer's frames start at the first sound, on a frame boundary, and
+  // come through unchanged.
   std::ifstream in(raw, std::ios::binary);
-  std::vector<float> samples(2048);
+  std::vector<float> samples(1 << 20);
   in.read(reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
-  ASSERT_TRUE(in);
-  EXPECT_FLOAT_EQ(samples[0], 0.25f);
-  EXPECT_FLOAT_EQ(samples[2047], -0.5f);
+  samples.resize(static_cast<size_t>(in.gcount()) / sizeof(float));
+  const auto first =
+      std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+  const size_t at = static_cast<size_t>(first - samples.begin());
+  ASSERT_LE(at + 2048, samples.size()) << "the renderer's frames did not reach the file";
+  EXPECT_EQ(at % 2, 0u);
+  for (size_t i = at; i < at + 2048; i += 2) {
+    ASSERT_FLOAT_EQ(samples[i], 0.25f) << i;
+    ASSERT_FLOAT_EQ(samples[i + 1], -0.5f) << i;
+  }
 }
 
 // quorin-audio --out renders every kind of file to a correct WAV file.
