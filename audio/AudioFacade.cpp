@@ -102,8 +102,9 @@ void TAudioSonvira::FreeMp3() {
 
 TAudioEngine* TAudioSonvira::EnsureEngine() {
   if (engine_) return engine_.get();
+  // No way to open a device means sound is off by choice: nothing to say.
+  if (!system_.OpenOutput) return nullptr;
   try {
-    if (!system_.OpenOutput) throw ESoundDeviceError("No sound device");
     engine_ = std::make_unique<TAudioEngine>(system_.OpenOutput());
   } catch (const std::exception& e) {
     LogOnce(deviceLogged, "no sound", e.what());
@@ -124,6 +125,7 @@ bool TAudioSonvira::InitMidi() {
   if (midi_) return true;
   try {
     TAudioEngine* engine = EnsureEngine();
+    if (!engine && !system_.OpenOutput) return false;
     if (!engine) throw EMidiError("No sound device");
     if (!system_.OpenSynth) throw EMidiError("No MIDI synthesizer");
     std::unique_ptr<platform::IMidiSynth> synth = system_.OpenSynth(engine->Mixer().SampleRate());

@@ -12,7 +12,8 @@ namespace quorin::platform {
 // What the audio subsystem takes from the platform. OpenOutput returns the
 // sound device or nullptr (or throws) when there is none; OpenSynth returns
 // a software MIDI synthesizer for the device's rate or nullptr (or throws)
-// when MIDI cannot play. Either function may be empty.
+// when MIDI cannot play. Either function may be empty; an empty OpenOutput
+// means sound is off by choice (--no-audio), so nothing is said about it.
 struct TAudioSystem {
   std::function<std::unique_ptr<IAudioOutput>()> OpenOutput;
   std::function<std::unique_ptr<IMidiSynth>(int sampleRate)> OpenSynth;

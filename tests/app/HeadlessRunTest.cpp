@@ -103,6 +103,14 @@ TEST(HeadlessRun, ScriptedKeysAndARestartStillEndNormally) {
   EXPECT_EQ(run.Stderr, "");
 }
 
+TEST(HeadlessRun, NoAudioSaysNothingAboutSound) {
+  fixture::TTempDir dir;
+  const std::string game = WriteGame(dir);
+  const TRun run = RunQuorin(dir, {"--headless", "--no-audio", "--game", game, "--frames", "30"});
+  EXPECT_EQ(run.Status, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+}
+
 // The bundled demo game, which the build writes into the build tree.
 std::string DemoGame() {
   const char* binary = std::getenv("QUORIN_BINARY_DIR");
