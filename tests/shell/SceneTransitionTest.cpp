@@ -27,13 +27,13 @@ bool SamePicture(const TKireloBoard& a, const TKireloBoard& b) {
   return true;
 }
 
-// Draw paints a fixed pattern; brightness 0 paints black.
+// Draw paints a fixed pattern; brightness 0 paints black unless told not to.
 class TPatternScene : public TLcfScene {
  public:
   using TLcfScene::TLcfScene;
   void Draw() override {
     ++draws;
-    if (Display().Board().Brightness() == 0) {
+    if (drawsBlackWhenDark && Display().Board().Brightness() == 0) {
       Display().Board().Clear();
     } else {
       FillPattern(Display().Board(), 2);
@@ -45,6 +45,7 @@ class TPatternScene : public TLcfScene {
     y = zoomY;
   }
   int draws = 0;
+  bool drawsBlackWhenDark = true;
   int zoomX = 160, zoomY = 120;
 };
 
@@ -58,10 +59,20 @@ struct TSceneHarness : TFrameHarness {
   }
 };
 
+// The display board at every frame wait from now on.
+struct TStepRecorder {
+  explicit TStepRecorder(TSceneHarness& h) : board(h.draw->Board()) {
+    h.draw->OnFrameWaited = [this](uint64_t) { boards.push_back(board); };
+  }
+  const TKireloBoard& board;
+  std::vector<TKireloBoard> boards;
+};
+
 TEST(SceneTransition, CopyingTypesEndOnTheNewPictureEvenWhenEveryStepIsLate) {
   for (int type = transition::Dissolve; type <= transition::CentreToBorder; ++type) {
     for (bool late : {false, true}) {
       TSceneHarness h;
+      h.scene.drawsBlackWhenDark = false;
       if (late) h.MakeEveryStepLate();
       FillPattern(h.draw->Board(), 1);
       const uint64_t presents = h.display.PresentCount();
@@ -74,12 +85,29 @@ TEST(SceneTransition, CopyingTypesEndOnTheNewPictureEvenWhenEveryStepIsLate) {
       EXPECT_EQ(h.display.PresentCount() - presents, late ? 0u : 41u) << type;
       EXPECT_EQ(h.draw->Board().Brightness(), 100);
 
-      // Erasing ends black.
+      // Erasing copies the black picture in; the scene's last draw (which
+      // paints here whatever the brightness) must not be what makes it black.
+      TStepRecorder steps(h);
       h.scene.EraseScreen(type);
+      ASSERT_EQ(steps.boards.size(), 41u);
       TKireloBoard black;
-      EXPECT_TRUE(SamePicture(h.draw->Board(), black)) << "erase type " << type;
+      EXPECT_TRUE(SamePicture(steps.boards.back(), black)) << "erase type " << type;
       EXPECT_EQ(h.draw->Board().Brightness(), 0);
     }
+  }
+}
+
+TEST(SceneTransition, ShowingFromBlackRestoresTheBrightnessFirst) {
+  // A non-fade show on a black screen draws the new picture at brightness 100.
+  for (int type : {transition::Dissolve, transition::ScrollUp, transition::Instant}) {
+    TSceneHarness h;
+    h.draw->Board().SetBrightness(0);
+    h.draw->Board().Clear();
+    h.scene.ShowScreen(type);
+    TKireloBoard expected;
+    FillPattern(expected, 2);
+    EXPECT_EQ(h.draw->Board().Brightness(), 100) << type;
+    EXPECT_TRUE(SamePicture(h.draw->Board(), expected)) << type;
   }
 }
 
@@ -107,6 +135,195 @@ TEST(SceneTransition, MovingTypesShowTheNewPictureAtTheLastStep) {
     TKireloBoard expected;
     FillPattern(expected, 2);
     EXPECT_TRUE(SamePicture(h.draw->Board(), expected)) << "type " << type;
+  }
+}
+
+// Where pixels of the screen come from at one step of a moving type.
+enum class EFrom { Old, New, Black };
+struct TStepPixel {
+  int x, y;
+  EFrom from;
+  int sx, sy;
+};
+struct TStepCase {
+  const char* what;
+  int type;
+  bool showing;
+  int step;
+  std::vector<TStepPixel> pixels;
+  int zoomX = 160, zoomY = 120;
+};
+
+TEST(SceneTransition, MovingTypesAtAnInnerStep) {
+  using enum EFrom;
+  // Worked from the step formulas at step 10 unless noted (old picture:
+  // pattern 1 when showing, the scene's pattern 2 when erasing; the new
+  // picture: pattern 2 when showing, black when erasing).
+  const std::vector<TStepCase> cases = {
+      {"scroll up: old at y -60, new at 180",
+       transition::ScrollUp,
+       true,
+       10,
+       {{7, 0, Old, 7, 60}, {7, 179, Old, 7, 239}, {7, 180, New, 7, 0}, {7, 239, New, 7, 59}}},
+      {"scroll down: new at y -180, old at 60",
+       transition::ScrollDown,
+       true,
+       10,
+       {{7, 0, New, 7, 180}, {7, 59, New, 7, 239}, {7, 60, Old, 7, 0}}},
+      {"scroll left: old at x -80, new at 240",
+       transition::ScrollLeft,
+       true,
+       10,
+       {{0, 9, Old, 80, 9}, {239, 9, Old, 319, 9}, {240, 9, New, 0, 9}}},
+      {"scroll right: new at x -240, old at 80",
+       transition::ScrollRight,
+       true,
+       10,
+       {{79, 9, New, 319, 9}, {80, 9, Old, 0, 9}}},
+      {"vertical split showing",
+       transition::VerticalSplit,
+       true,
+       10,
+       {{7, 0, New, 7, 90},
+        {7, 29, New, 7, 119},
+        {7, 30, Old, 7, 30},
+        {7, 209, Old, 7, 209},
+        {7, 210, New, 7, 120},
+        {7, 239, New, 7, 149}}},
+      {"vertical split erasing",
+       transition::VerticalSplit,
+       false,
+       10,
+       {{7, 0, Old, 7, 30},
+        {7, 89, Old, 7, 119},
+        {7, 90, Black, 0, 0},
+        {7, 149, Black, 0, 0},
+        {7, 150, Old, 7, 120},
+        {7, 239, Old, 7, 209}}},
+      {"horizontal split showing",
+       transition::HorizontalSplit,
+       true,
+       10,
+       {{0, 9, New, 120, 9},
+        {39, 9, New, 159, 9},
+        {40, 9, Old, 40, 9},
+        {279, 9, Old, 279, 9},
+        {280, 9, New, 160, 9},
+        {319, 9, New, 199, 9}}},
+      {"horizontal split erasing",
+       transition::HorizontalSplit,
+       false,
+       10,
+       {{0, 9, Old, 40, 9},
+        {119, 9, Old, 159, 9},
+        {120, 9, Black, 0, 0},
+        {199, 9, Black, 0, 0},
+        {200, 9, Old, 160, 9},
+        {319, 9, Old, 279, 9}}},
+      {"quarters showing",
+       transition::Quarters,
+       true,
+       10,
+       {{0, 0, New, 120, 90},
+        {39, 29, New, 159, 119},
+        {40, 29, Old, 40, 29},
+        {319, 0, New, 199, 90},
+        {0, 239, New, 120, 149},
+        {319, 239, New, 199, 149},
+        {160, 120, Old, 160, 120}}},
+      {"quarters erasing",
+       transition::Quarters,
+       false,
+       10,
+       {{0, 0, Old, 40, 30},
+        {119, 89, Old, 159, 119},
+        {120, 89, Black, 0, 0},
+        {200, 0, Old, 160, 30},
+        {319, 89, Old, 279, 119},
+        {0, 150, Old, 40, 120},
+        {119, 239, Old, 159, 209},
+        {200, 150, Old, 160, 120},
+        {319, 239, Old, 279, 209},
+        {160, 120, Black, 0, 0}}},
+      // px = (60 * 160 + 1600) div 70 = 160, py = (1200 + 60 * 112) div 70 =
+      // 113: source (120, 83) 80 x 60, four screen pixels per source pixel.
+      {"zoom showing on the centre",
+       transition::Zoom,
+       true,
+       10,
+       {{0, 0, New, 120, 83}, {100, 50, New, 145, 95}, {319, 239, New, 199, 142}}},
+      // px = (2400 + 1600) div 70 = 57, py = (1200 + 60 * 192) div 70 = 181:
+      // source (17, 151).
+      {"zoom showing on (40, 200)",
+       transition::Zoom,
+       true,
+       10,
+       {{0, 0, New, 17, 151}, {319, 239, New, 96, 210}},
+       40,
+       200},
+      // px = (3200 + 4800) div 50 = 160, py = (2240 + 3600) div 50 = 116:
+      // source (40, 26) 240 x 180, three source pixels per four on screen.
+      {"zoom erasing on the centre",
+       transition::Zoom,
+       false,
+       10,
+       {{0, 0, Old, 40, 26}, {4, 4, Old, 43, 29}, {316, 236, Old, 277, 203}}},
+      // Seed 0: the first draw is Random(41) = 0, so b = 0, cell 41, offset 20.
+      {"mosaic showing, step 0",
+       transition::Mosaic,
+       true,
+       0,
+       {{0, 0, New, 0, 0},
+        {20, 20, New, 0, 0},
+        {21, 21, New, 21, 21},
+        {100, 239, New, 62, 226},
+        {319, 50, New, 308, 21}}},
+      // The second draw is Random(40) = 1: cell 40, offset 20, shifted by 1.
+      {"mosaic showing, step 1",
+       transition::Mosaic,
+       true,
+       1,
+       {{18, 18, New, 0, 0}, {19, 19, New, 20, 20}, {59, 59, New, 60, 60}}},
+      // Step 10: amplitude 31; row 0: Trunc(sine(240) * 62) = -23 (right),
+      // row 1: Trunc(sine(248) * 62) = -12, row 2: sine(0) = 0, row 4:
+      // Trunc(sine(16) * 62) = 23 (left).
+      {"waver showing",
+       transition::Waver,
+       true,
+       10,
+       {{22, 0, Black, 0, 0},
+        {23, 0, New, 0, 0},
+        {319, 0, New, 296, 0},
+        {11, 1, Black, 0, 0},
+        {12, 1, New, 0, 1},
+        {0, 2, New, 0, 2},
+        {0, 4, New, 23, 4},
+        {296, 4, New, 319, 4},
+        {297, 4, Black, 0, 0}}},
+      // Step 10 erasing: amplitude 11, row 0: Trunc(sine(176) * 22) = -20.
+      {"waver erasing", transition::Waver, false, 10, {{19, 0, Black, 0, 0}, {20, 0, Old, 0, 0}}},
+  };
+  for (const TStepCase& c : cases) {
+    TSceneHarness h;
+    h.scene.zoomX = c.zoomX;
+    h.scene.zoomY = c.zoomY;
+    FillPattern(h.draw->Board(), 1);
+    GlobalRandom().Seed(0);
+    TStepRecorder steps(h);
+    if (c.showing)
+      h.scene.ShowScreen(c.type);
+    else
+      h.scene.EraseScreen(c.type);
+    ASSERT_EQ(steps.boards.size(), 41u) << c.what;
+    const TKireloBoard& d = steps.boards[static_cast<size_t>(c.step)];
+    for (const TStepPixel& p : c.pixels) {
+      const int oldSalt = c.showing ? 1 : 2;
+      const uint16_t expected = p.from == Black ? 0
+                                : p.from == Old ? PatternPixel(p.sx, p.sy, oldSalt)
+                                : c.showing     ? PatternPixel(p.sx, p.sy, 2)
+                                                : 0;
+      EXPECT_EQ(d.Pixel(p.x, p.y), expected) << c.what << " at (" << p.x << ", " << p.y << ")";
+    }
   }
 }
 
