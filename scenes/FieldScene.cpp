@@ -82,8 +82,9 @@ bool TLcfFieldScene::ScreenBlack() {
 
 void TLcfFieldScene::ZoomCentre(int& x, int& y) const {
   if (const TLcfgParty* hero = WorldLinks().Hero) {
+    // The transition itself raises the centre by 8 pixels.
     x = hero->ScreenX();
-    y = hero->ScreenY() - 8;
+    y = hero->ScreenY();
     return;
   }
   TLcfScene::ZoomCentre(x, y);

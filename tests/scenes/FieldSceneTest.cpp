@@ -121,6 +121,28 @@ TEST_F(FieldSceneTest, TeleportEraseTwentyNeitherErasesNorShowsTheScreen) {
   EXPECT_EQ(H.draw->Board().Brightness(), 100);
 }
 
+// The field scene with its zoom centre in reach.
+class TZoomProbe : public TLcfFieldScene {
+ public:
+  using TLcfFieldScene::TLcfFieldScene;
+  using TLcfFieldScene::ZoomCentre;
+};
+
+TEST_F(FieldSceneTest, TheZoomCentresOnTheHerosScreenPosition) {
+  OpenMap(1);
+  Game.StartAt(1, 10, 7);
+  StartField();
+  Frame();
+  // The 20 x 15 map fills the screen, so the view stays at (0, 0): the hero
+  // stands at (10 * 16 + 8, 7 * 16 + 16). The transition itself moves the
+  // centre up by 8 pixels.
+  TZoomProbe probe(*H.draw, H.input);
+  int x = 0, y = 0;
+  probe.ZoomCentre(x, y);
+  EXPECT_EQ(x, 168);
+  EXPECT_EQ(y, 128);
+}
+
 // A parallel common event that asks for a second transfer the first time
 // it runs after the hero arrived on map 2.
 class TTransferOnce : public IEventScripter {
