@@ -866,7 +866,8 @@ const TLcfgUnitItem* FirstLivingMonster() {
 double TLcfgPlayerItem::SkillValueOn(int32_t skillId, const TLcfgUnitItem& target) const {
   const TLcfSkillItem* skill = DataBase().Skill.Find(skillId);
   if (!skill) return 0;
-  const double cost = SkillSpCost(*skill);
+  // The automatic choice weighs the cost as stated, halving equipment aside.
+  const double cost = FullSkillSpCost(*skill);
   if (skill->Scope >= 2) {
     if (target.Hp > 0) {
       if (!skill->AffectsHp) return 0;

@@ -31,9 +31,11 @@ int32_t ClampParameter(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, 1, 9999));
 }
 
+// Nothing for IDs the database does not hold (a save made with a larger
+// database may still carry their turn counters).
 const TLcfStatusItem* StateRecord(int32_t state) {
   if (state < 1 || static_cast<size_t>(state) > DataBase().Status.Count()) return nullptr;
-  return &DataBase().Status.ByID(state);
+  return DataBase().Status.Find(state);
 }
 
 // The halve / double rule of attack and defense: only halving halves, only
@@ -41,13 +43,11 @@ const TLcfStatusItem* StateRecord(int32_t state) {
 template <class Flag>
 int32_t HalveOrDouble(const TLcfgUnitItem& unit, int32_t value, Flag flag) {
   bool halves = false, doubles = false;
-  for (size_t i = 0; i < unit.StateTurns.size(); ++i) {
-    if (unit.StateTurns[i] == 0) continue;
-    const TLcfStatusItem& s = DataBase().Status.ByID(static_cast<int32_t>(i + 1));
-    if (!(s.*flag)) continue;
+  unit.ForHeldStates([&](const TLcfStatusItem& s) {
+    if (!(s.*flag)) return;
     if (s.ParameterEffect == 0) halves = true;
     if (s.ParameterEffect == 1) doubles = true;
-  }
+  });
   if (halves && !doubles) return std::max(value / 2, 1);
   if (doubles && !halves) return value * 2;
   return value;
@@ -56,14 +56,13 @@ int32_t HalveOrDouble(const TLcfgUnitItem& unit, int32_t value, Flag flag) {
 // Spirit and agility: the first held state with the flag decides alone.
 template <class Flag>
 int32_t FirstStateDecides(const TLcfgUnitItem& unit, int32_t value, Flag flag) {
-  for (size_t i = 0; i < unit.StateTurns.size(); ++i) {
-    if (unit.StateTurns[i] == 0) continue;
-    const TLcfStatusItem& s = DataBase().Status.ByID(static_cast<int32_t>(i + 1));
-    if (!(s.*flag)) continue;
-    if (s.ParameterEffect == 0) return std::max(value / 2, 1);
-    if (s.ParameterEffect == 1) return value * 2;
-    return value;
-  }
+  const TLcfStatusItem* first = nullptr;
+  unit.ForHeldStates([&](const TLcfStatusItem& s) {
+    if (!first && s.*flag) first = &s;
+  });
+  if (!first) return value;
+  if (first->ParameterEffect == 0) return std::max(value / 2, 1);
+  if (first->ParameterEffect == 1) return value * 2;
   return value;
 }
 
@@ -96,8 +95,10 @@ void TLcfgUnitItem::ResetUnit() {
 }
 
 void TLcfgUnitItem::ForHeldStates(const std::function<void(const TLcfStatusItem&)>& visit) const {
-  for (size_t i = 0; i < StateTurns.size(); ++i)
-    if (StateTurns[i] > 0) visit(DataBase().Status.ByID(static_cast<int32_t>(i + 1)));
+  for (size_t i = 0; i < StateTurns.size(); ++i) {
+    if (StateTurns[i] == 0) continue;
+    if (const TLcfStatusItem* s = StateRecord(static_cast<int32_t>(i + 1))) visit(*s);
+  }
 }
 
 bool TLcfgUnitItem::AnyHeldState(const std::function<bool(const TLcfStatusItem&)>& test) const {
@@ -196,7 +197,7 @@ bool TLcfgUnitItem::StrengthenResistance(int32_t attribute) {
 // --- States -------------------------------------------------------------------
 
 int32_t TLcfgUnitItem::StateTurnsOf(int32_t state) const {
-  if (state < 1 || static_cast<size_t>(state) > StateTurns.size()) return 0;
+  if (!StateRecord(state) || static_cast<size_t>(state) > StateTurns.size()) return 0;
   return StateTurns[static_cast<size_t>(state - 1)];
 }
 
@@ -423,13 +424,16 @@ void TLcfgUnitItem::RecoverAll() {
 
 // --- Skills and damage --------------------------------------------------------
 
+int32_t TLcfgUnitItem::FullSkillSpCost(const TLcfSkillItem& skill) const {
+  if (skill.SpPercentMode == 0) return skill.SpCost;
+  return ToInt32(int64_t{MaxSp()} * skill.SpPercent / 100);
+}
+
 int32_t TLcfgUnitItem::SkillSpCost(const TLcfSkillItem& skill) const {
-  if (skill.SpPercentMode == 0) {
-    const int64_t cost = skill.SpCost;
-    return ToInt32(HalfSpCost() ? (cost + 1) / 2 : cost);
-  }
-  const int64_t cost = int64_t{MaxSp()} * skill.SpPercent / 100;
-  return ToInt32(HalfSpCost() ? cost / 2 : cost);
+  const int64_t cost = FullSkillSpCost(skill);
+  if (!HalfSpCost()) return static_cast<int32_t>(cost);
+  // A fixed cost rounds its half up, a percent cost down.
+  return ToInt32(skill.SpPercentMode == 0 ? (cost + 1) / 2 : cost / 2);
 }
 
 bool TLcfgUnitItem::CanUseSkill(int32_t skillId) const {

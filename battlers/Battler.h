@@ -156,6 +156,9 @@ class TLcfgUnitItem : public TCatalogItem {
   virtual void RecoverAll();
 
   // --- Skills and damage ------------------------------------------------------
+  // The cost as the skill states it (a percent cost taken of MaxSp), before
+  // equipment halves it; SkillSpCost is what casting spends.
+  int32_t FullSkillSpCost(const TLcfSkillItem& skill) const;
   int32_t SkillSpCost(const TLcfSkillItem& skill) const;
   bool SkillWouldAffect(int32_t skill) const;
   int32_t NormalAttackDamage(const TLcfgUnitItem& target) const;
@@ -204,6 +207,10 @@ class TLcfgUnitItem : public TCatalogItem {
   uint8_t ReturnPose = 0;
   int32_t TopStates[5] = {};
 
+  // Visits the record of every held state, IDs ascending; counters of IDs
+  // the database does not hold are not states held.
+  void ForHeldStates(const std::function<void(const TLcfStatusItem&)>& visit) const;
+
  protected:
   // The reset shared by both kinds (called from AfterClear).
   void ResetUnit();
@@ -220,8 +227,6 @@ class TLcfgUnitItem : public TCatalogItem {
   // The normal-attack formula for a given attack value and attributes.
   int32_t DamageFrom(int32_t attack, const TLcfgUnitItem& target,
                      const std::function<bool(int32_t)>& carries) const;
-  // Visits the record of every held state, IDs ascending.
-  void ForHeldStates(const std::function<void(const TLcfStatusItem&)>& visit) const;
   // Whether the record of any held state passes the test.
   bool AnyHeldState(const std::function<bool(const TLcfStatusItem&)>& test) const;
 

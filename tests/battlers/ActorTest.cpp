@@ -468,6 +468,36 @@ TEST_F(PlayerTest, AutomaticActionHealsTheWoundedAlly) {
   EXPECT_EQ(Alex().Action.Kind, TLcfgUnitActItem::kNone);
 }
 
+TEST_F(PlayerTest, SkillValueWeighsTheStatedSpCostWhenEquipmentHalvesIt) {
+  // A self-heal of 50 on 10 / 100 HP is worth 0.5, less cost / MaxSp (50) x 0.125.
+  Item(7).HalfSpCost = 1;
+  Party().AddItem(7, 1);
+  Alex().Equip(3, 7);
+  ASSERT_EQ(Alex().Equipment[3], 7);
+  TLcfSkillItem& heal = Skill(2);
+  heal.Scope = 2;
+  heal.AffectsHp = 1;
+  heal.Power = 50;
+  heal.Variance = 0;
+  heal.AttackInfluence = 0;
+  heal.SpiritInfluence = 0;
+  Alex().Hp = 10;
+  const struct {
+    int32_t percentMode, cost, percent, spent;
+  } cases[] = {
+      {0, 20, 0, 10},  // fixed 20, halved to 10 when cast
+      {1, 0, 40, 10},  // 40 % of 50 = 20, halved to 10 when cast
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percentMode);
+    heal.SpPercentMode = c.percentMode;
+    heal.SpCost = c.cost;
+    heal.SpPercent = c.percent;
+    EXPECT_EQ(Alex().SkillSpCost(heal), c.spent);
+    EXPECT_DOUBLE_EQ(Alex().SkillValueOn(2, Alex()), 0.5 - 20.0 / 50 * 0.125);
+  }
+}
+
 TEST_F(PlayerTest, CanUseItemAndUsableItems) {
   Item(2).UsesSkill = 1;
   Item(3).ActorSetSize = 1;

@@ -149,6 +149,33 @@ TEST_F(UnitTest, WorstStateAndRanking) {
             (std::vector<int32_t>{3, 2, 4, 0, 0}));
 }
 
+TEST_F(UnitTest, StatesBeyondTheDatabaseAreNotHeld) {
+  // Counters as a save made with a larger database holds them: state 3 (of
+  // the 6 there are) and state 10 (no longer defined).
+  State(3).Name = "Weak";
+  State(3).Priority = 10;
+  State(3).ParameterEffect = 0;
+  State(3).ChangesAttack = State(3).ChangesDefense = State(3).ChangesSpirit = 1;
+  State(3).ChangesAgility = 1;
+  DataBase().Vocabulary.NormalConditionText = "Normal";
+  unit.AttackValue = unit.DefenseValue = unit.SpiritValue = unit.AgilityValue = 40;
+  unit.StateTurns.assign(12, 0);
+  unit.StateTurns[9] = 3;
+  EXPECT_EQ(unit.StateTurnsOf(10), 0);
+  EXPECT_EQ(unit.WorstState(), 0);
+  EXPECT_EQ(unit.StateCaption(), "Normal");
+  EXPECT_EQ(unit.StateColor(), 0);
+  EXPECT_EQ(unit.Attack(), 40);
+  EXPECT_EQ(unit.Agility(), 40);
+  EXPECT_TRUE(unit.CanAct());
+  unit.StateTurns[2] = 1;
+  EXPECT_EQ(unit.StateCaption(), "Weak");
+  EXPECT_EQ(unit.Attack(), 20);
+  EXPECT_EQ(unit.Defense(), 20);
+  EXPECT_EQ(unit.Spirit(), 20);
+  EXPECT_EQ(unit.Agility(), 20);
+}
+
 TEST_F(UnitTest, HitPointOperations) {
   unit.Hp = 10;
   EXPECT_EQ(unit.DamageHp(9999, false), 9);
