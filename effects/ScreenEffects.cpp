@@ -119,6 +119,8 @@ void TLcfgScreen::Flash(int red, int green, int blue, int level, int frames, int
 void TLcfgScreen::StopFlash() {
   FlashMode = 2;
   FlashFramesLeft = 0;
+  // Gone at once: a map change draws the new map with it before any update.
+  FlashLevel = 0;
 }
 
 void TLcfgScreen::Shake(int strength, int speed, int frames, int mode) {

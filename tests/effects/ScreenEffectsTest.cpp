@@ -39,6 +39,7 @@ TEST(Screen, FlashFadesOnceOrRepeats) {
   EXPECT_DOUBLE_EQ(s.FlashLevel, 31.0);  // back at the start in the frame it reached 0
   EXPECT_EQ(s.FlashFramesLeft, 4);
   s.StopFlash();
+  EXPECT_EQ(s.CurrentFlashLevel(), 0);
   s.Update();
   EXPECT_DOUBLE_EQ(s.FlashLevel, 0.0);
 }

@@ -94,11 +94,18 @@ TEST_F(FieldSceneTest, TheFirstUpdateFadesInAndTransfersWithinAMapKeepPictures) 
   EXPECT_EQ(Hero().Direction, dir::kLeft);
   EXPECT_EQ(SaveData().Pictures.Picture(1)->FileName, "Sun");
 
+  // A flash survives a move within the map but not a change of map: the
+  // new map comes in unflashed.
+  SaveData().Screen.Flash(31, 31, 31, 31, 60, 0);
+  Field.RequestTransfer(1, 9, 8, 4);
+  Frame();
+  EXPECT_GT(SaveData().Screen.CurrentFlashLevel(), 0);
   Field.RequestTransfer(2, 4, 4, 3);
   Frame();
   EXPECT_EQ(World->Map.EnteredMapId(), 2);
   EXPECT_EQ(Hero().Direction, dir::kDown);
   EXPECT_EQ(SaveData().Pictures.Picture(1)->FileName, "");
+  EXPECT_EQ(SaveData().Screen.CurrentFlashLevel(), 0);
 }
 
 TEST_F(FieldSceneTest, TeleportEraseTwentyNeitherErasesNorShowsTheScreen) {
