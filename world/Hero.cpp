@@ -167,20 +167,40 @@ void TLcfgParty::SetViewAnchor(int32_t x, int32_t y) {
   AnchorY = AnchorTargetY = y;
 }
 
+namespace {
+
+// Pan targets stay this close to the resting anchor (2^20 tiles, beyond any
+// map), so a pan of any length from event data, repeated or not, keeps every
+// anchor sum and difference inside 32 bits.
+constexpr int64_t kPanReach = int64_t{1} << 28;
+
+int32_t MovedPanTarget(int32_t target, int64_t change, int32_t rest) {
+  return static_cast<int32_t>(
+      std::clamp(int64_t{target} + change, int64_t{rest} - kPanReach, int64_t{rest} + kPanReach));
+}
+
+// One frame's move of an anchor toward its target.
+int32_t PanStep(int32_t target, int32_t anchor, int32_t speed) {
+  const int64_t limit = std::max(speed, 0);
+  return static_cast<int32_t>(std::clamp(int64_t{target} - anchor, -limit, limit));
+}
+
+}  // namespace
+
 void TLcfgParty::PanView(int direction, int32_t tiles, int32_t speed) {
-  const int32_t amount = tiles * 256;
+  const int64_t amount = int64_t{tiles} * 256;
   switch (direction) {
     case 0:
-      AnchorTargetY += amount;
+      AnchorTargetY = MovedPanTarget(AnchorTargetY, amount, kAnchorY);
       break;
     case 1:
-      AnchorTargetX -= amount;
+      AnchorTargetX = MovedPanTarget(AnchorTargetX, -amount, kAnchorX);
       break;
     case 2:
-      AnchorTargetY -= amount;
+      AnchorTargetY = MovedPanTarget(AnchorTargetY, -amount, kAnchorY);
       break;
     case 3:
-      AnchorTargetX += amount;
+      AnchorTargetX = MovedPanTarget(AnchorTargetX, amount, kAnchorX);
       break;
     default:
       break;
@@ -206,14 +226,12 @@ int32_t TLcfgParty::PanFramesLeft() const {
 void TLcfgParty::UpdatePan() {
   TLcfgMap* map = WorldLinks().Map;
   if (!map) return;
-  if (AnchorX != AnchorTargetX) {
-    const int32_t step = std::clamp(AnchorTargetX - AnchorX, -PanSpeed, PanSpeed);
+  if (const int32_t step = PanStep(AnchorTargetX, AnchorX, PanSpeed); step != 0) {
     // A larger anchor puts the hero further right: the view goes left.
     const bool moved = step > 0 ? map->ScrollLeft(step) : map->ScrollRight(-step);
     if (moved) AnchorX += step;
   }
-  if (AnchorY != AnchorTargetY) {
-    const int32_t step = std::clamp(AnchorTargetY - AnchorY, -PanSpeed, PanSpeed);
+  if (const int32_t step = PanStep(AnchorTargetY, AnchorY, PanSpeed); step != 0) {
     const bool moved = step > 0 ? map->ScrollUp(step) : map->ScrollDown(-step);
     if (moved) AnchorY += step;
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "base/AssetLookup.h"
 #include "tests/support/FieldFixture.h"
@@ -243,6 +244,18 @@ TEST_F(HeroTest, PanningMovesTheAnchorAndTheView) {
   Frames(3);
   EXPECT_EQ(Hero.AnchorX, 2304);
   EXPECT_EQ(Hero.PanFramesLeft(), 8);
+  // Pans longer than 32 bits of sixteenths (2^23 tiles and more, again and
+  // again) still head the way they were asked to.
+  for (int i = 0; i < 3; ++i) {
+    Hero.PanView(3, 1 << 23, 6);
+    EXPECT_GT(Hero.AnchorTargetX, 2304);
+    Hero.PanView(2, std::numeric_limits<int32_t>::max(), 6);
+    EXPECT_LT(Hero.AnchorTargetY, 1792);
+  }
+  Frames(2);
+  EXPECT_GT(Hero.PanFramesLeft(), 0);
+  Hero.PanView(1, std::numeric_limits<int32_t>::max(), 6);
+  EXPECT_LT(Hero.AnchorTargetX, 2304);
 }
 
 TEST_F(HeroTest, TransferOnTheSameMapKeepsTheEventsAndAnAreaGoesToItsParent) {
