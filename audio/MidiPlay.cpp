@@ -17,6 +17,15 @@ uint8_t Clamp7(int64_t value) {
   return static_cast<uint8_t>(std::clamp<int64_t>(value, 0, 127));
 }
 
+bool IsTempoMeta(const TMidiEvent& event) {
+  return event.Data.size() >= 2 && event.Data[0] == 0xFF && event.Data[1] == 0x51;
+}
+
+// A tempo of 0 would stop time: such an event changes nothing.
+bool IsTempoChange(const TMidiEvent& event) {
+  return IsTempoMeta(event) && event.Tempo != 0;
+}
+
 }  // namespace
 
 int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
@@ -54,7 +63,7 @@ uint32_t TMidiPlayer::ComputeEffectiveTempo(uint32_t tempo, int32_t percent) {
     quotient = e / 1024;
     divisor = 1024;
   }
-  // A tempo of 0 (or one that rounds to 0) would stop time and divide by 0.
+  // A tempo that rounds to 0 would stop time and divide by 0.
   return static_cast<uint32_t>(std::clamp<uint64_t>(quotient * divisor, 1, UINT32_MAX));
 }
 
@@ -117,7 +126,7 @@ void TMidiPlayer::Play() {
   gmOnRequested_ = gmOnSent_ = pitchRangeSent_ = volumeApplied_ = balanceApplied_ = false;
   tempo_ = kDefaultTempo;
   for (const TMidiEvent& event : song_.Events) {
-    if (event.Data.size() >= 2 && event.Data[0] == 0xFF && event.Data[1] == 0x51) {
+    if (IsTempoChange(event)) {
       tempo_ = event.Tempo;
       break;
     }
@@ -283,9 +292,11 @@ void TMidiPlayer::SendEvent(const TMidiEvent& event, bool& stop) {
     }
     return;
   }
-  if (event.Data.size() >= 2 && event.Data[0] == 0xFF && event.Data[1] == 0x51) {
-    tempo_ = event.Tempo;
-    effectiveTempo_ = ComputeEffectiveTempo(tempo_, tempoPercent_);
+  if (IsTempoMeta(event)) {
+    if (IsTempoChange(event)) {
+      tempo_ = event.Tempo;
+      effectiveTempo_ = ComputeEffectiveTempo(tempo_, tempoPercent_);
+    }
   } else if (!event.Data.empty() && event.Data[0] == 0xF0) {
     SendSysExLocked(event.SysExIndex);
     stop = true;
