@@ -2,6 +2,7 @@
 // Battle animations: a cell sheet, timed sounds, flashes and shakes, and the
 // frames of cells. Each animation keeps the encoded bytes it was read from,
 // so that reading the same unchanged database again skips the parse.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -45,8 +46,11 @@ class TLcfAnimationCellItem : public TCatalogItem {
 
   TLcfAnimationCellItem() { Clear(); }
   void DescribeField(TFieldTable& t) override;
-  // Opacity 0..255 from the transparency per cent.
-  int32_t CellOpacity() const { return (100 - CellTransparency) * 255 / 100; }
+  // Opacity 0..255 from the transparency per cent (of any size).
+  int32_t CellOpacity() const {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>((100 - int64_t{CellTransparency}) * 255 / 100, 0, 255));
+  }
 };
 
 class TLcfAnimationCell : public TCatalogOf<TLcfAnimationCellItem> {

@@ -366,19 +366,18 @@ void TLcfgScreen::UpdateAnimation() {
 void TLcfgScreen::DrawAnimation(TKireloBoard& board) {
   if (!AnimationRunning || !animationRecord_) return;
   const int k = AnimationCounter / 2;
-  const bool large = animationRecord_->LargeCells != 0;
   if (AnimationWholeScreen) {
     const int ox = EffectXOffset / 16, oy = EffectYOffset / 16;
     for (int b = -1; b <= 2; ++b)
       for (int a = -1; a <= 1; ++a)
-        animation_->DrawFrame(board, ox + a * 320 + ShakeX, oy + b * 160 + ShakeY, k, large);
+        animation_->DrawFrame(board, ox + a * 320 + ShakeX, oy + b * 160 + ShakeY, k);
   } else if (animationRecord_->Scope == 1) {
-    animation_->DrawFrame(board, 160 + ShakeX, 120 + ShakeY, k, large);
+    animation_->DrawFrame(board, 160 + ShakeX, 120 + ShakeY, k);
   } else if (animationTarget_) {
     static constexpr int kRaise[3] = {24, 12, 0};
     const int raise = kRaise[std::min<int>(animationRecord_->Position, 2)];
     animation_->DrawFrame(board, animationTarget_->AnimationScreenX() + ShakeX,
-                          animationTarget_->AnimationScreenY() + ShakeY - raise, k, large);
+                          animationTarget_->AnimationScreenY() + ShakeY - raise, k);
   }
 }
 

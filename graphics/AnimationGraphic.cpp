@@ -21,6 +21,12 @@ void PrepareSheet(TKireloSheet& sheet) {
   sheet.Transparent = true;
 }
 
+// Levels beyond the flash range act as the range's ends.
+int RoundedFlashLevel(double level) {
+  if (std::isnan(level)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(level, -1.0, 64.0)));
+}
+
 }  // namespace
 
 TLcfAnimationGraphic::TLcfAnimationGraphic() : loader_(LoadFromAssets) {
@@ -65,8 +71,12 @@ void TLcfAnimationGraphic::SetImage(const std::string& name) {
 // Every cell keeps its place and shows its mirror image: the columns of
 // cells are copied in reverse order, then every row is mirrored. The copies
 // are opaque so that no unmirrored pixel stays behind.
+int TLcfAnimationGraphic::CellSize() const {
+  return animation_ && animation_->LargeCells ? 128 : 96;
+}
+
 void TLcfAnimationGraphic::BuildMirror() {
-  const int cell = animation_ && animation_->LargeCells ? 128 : 96;
+  const int cell = CellSize();
   const bool transparent = normal_.Transparent;
   normal_.Transparent = false;
   for (int i = 0; i < kCellsPerRow; ++i) {
@@ -87,8 +97,9 @@ void TLcfAnimationGraphic::BuildTables(bool withoutFlashes) {
     for (int k = 0; k < kFlashFrames; ++k) {
       const int64_t j = int64_t{timing.TimingFrame} - 1 + k;
       if (j < 0 || j >= static_cast<int64_t>(size)) continue;
+      const auto level = std::min<int64_t>(31, int64_t{timing.FlashStrength} * (7 - k) / 6);
       const TAnimationFlash flash{timing.FlashRed, timing.FlashGreen, timing.FlashBlue,
-                                  std::min(31, timing.FlashStrength * (7 - k) / 6)};
+                                  static_cast<int32_t>(std::max<int64_t>(level, INT32_MIN))};
       if (timing.FlashScope == 1) targetFlashes_[j] = flash;
       if (timing.FlashScope == 2) screenFlashes_[j] = flash;
       shakes_[j] = static_cast<int16_t>(timing.Shake);
@@ -96,33 +107,33 @@ void TLcfAnimationGraphic::BuildTables(bool withoutFlashes) {
   }
 }
 
-void TLcfAnimationGraphic::DrawFrame(TKireloBoard& board, int x, int y, int frameIndex,
-                                     bool large) {
-  DrawCells(board, x, y, frameIndex, large, TOwnFlash{});
+void TLcfAnimationGraphic::DrawFrame(TKireloBoard& board, int x, int y, int frameIndex) {
+  DrawCells(board, x, y, frameIndex, TOwnFlash{});
 }
 
 void TLcfAnimationGraphic::DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex,
-                                            bool large, int flashRed, int flashGreen, int flashBlue,
+                                            int flashRed, int flashGreen, int flashBlue,
                                             double flashLevel) {
-  DrawCells(
-      board, x, y, frameIndex, large,
-      TOwnFlash{flashRed, flashGreen, flashBlue, static_cast<int>(std::nearbyint(flashLevel))});
+  DrawCells(board, x, y, frameIndex,
+            TOwnFlash{flashRed, flashGreen, flashBlue, RoundedFlashLevel(flashLevel)});
 }
 
-void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int frameIndex, bool large,
+void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int frameIndex,
                                      const TOwnFlash& flash) {
   if (!animation_ || frameIndex < 0 || static_cast<size_t>(frameIndex) >= animation_->FrameCount())
     return;
-  const int cell = large ? 128 : 96;
+  const int cell = CellSize();
   const double pivot = cell / 2;
   TKireloSheet& sheet = mirror_ ? mirrored_ : normal_;
   const bool inTables = static_cast<size_t>(frameIndex) < screenFlashes_.size();
   for (const TLcfAnimationCellItem& c : animation_->Frames.ItemAt(frameIndex).Cells) {
     if (!c.CellVisible) continue;
-    const int px = mirror_ ? x - c.CellX : x + c.CellX;
-    const int py = y + c.CellY;
+    // A pattern outside the sheet would show nothing.
+    if (c.CellIndex < 0 || int64_t{c.CellIndex} / kCellsPerRow * cell >= sheet.Height()) continue;
     const TRect source =
         RectOf(c.CellIndex % kCellsPerRow * cell, c.CellIndex / kCellsPerRow * cell, cell, cell);
+    const double px = mirror_ ? static_cast<double>(x) - c.CellX : static_cast<double>(x) + c.CellX;
+    const double py = static_cast<double>(y) + c.CellY;
     if (inTables) {
       const TAnimationFlash& f = screenFlashes_[frameIndex];
       sheet.ScreenTone.SetFlash(f.Red, f.Green, f.Blue, f.Level, true);
@@ -131,7 +142,7 @@ void TLcfAnimationGraphic::DrawCells(TKireloBoard& board, int x, int y, int fram
     }
     sheet.OwnTone.SetFlash(flash.Red, flash.Green, flash.Blue, flash.Level, true);
     sheet.OwnTone.SetTone(c.CellRed, c.CellGreen, c.CellBlue, c.CellSaturation, true);
-    sheet.Opacity = (100 - c.CellTransparency) * 255 / 100;
+    sheet.Opacity = c.CellOpacity();
     board.ZoomDraw(px, py, sheet, source, pivot, pivot, c.CellZoom / 100.0);
   }
 }

@@ -39,10 +39,11 @@ class TLcfAnimationGraphic {
   void BuildTables(bool withoutFlashes);
 
   // Draws every visible cell of frame frameIndex (0-based) centred on
-  // (x, y), with that frame's screen flash.
-  void DrawFrame(TKireloBoard& board, int x, int y, int frameIndex, bool large);
+  // (x, y), with that frame's screen flash; cells are 128 pixels square
+  // when the record has large cells, else 96.
+  void DrawFrame(TKireloBoard& board, int x, int y, int frameIndex);
   // The same with an extra flash on every cell.
-  void DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex, bool large, int flashRed,
+  void DrawFrameFlashed(TKireloBoard& board, int x, int y, int frameIndex, int flashRed,
                         int flashGreen, int flashBlue, double flashLevel);
   // Plays the sound of every timing at database frame frameIndex + 1,
   // except "(OFF)".
@@ -63,9 +64,9 @@ class TLcfAnimationGraphic {
   struct TOwnFlash {
     int Red = 0, Green = 0, Blue = 0, Level = 0;
   };
-  void DrawCells(TKireloBoard& board, int x, int y, int frameIndex, bool large,
-                 const TOwnFlash& flash);
+  void DrawCells(TKireloBoard& board, int x, int y, int frameIndex, const TOwnFlash& flash);
   void BuildMirror();
+  int CellSize() const;
 
   const TLcfAnimationItem* animation_ = nullptr;  // not owned
   std::string imageName_;

@@ -151,22 +151,24 @@ void TKireloSheet::SetBrightness(int percent) {
 
 namespace {
 
-int CombinedTone(int own, int screen) {
-  return std::clamp(own + screen - 100, 0, 200);
+// Tones and flash colours come from game data unchecked, so the channels are
+// worked in 64 bits and clamped to their range only when packed.
+int64_t CombinedTone(int own, int screen) {
+  return std::clamp<int64_t>(int64_t{own} + screen - 100, 0, 200);
 }
 
-int ToneChannel(int c, int p, int maximum) {
+int64_t ToneChannel(int64_t c, int64_t p, int64_t maximum) {
   if (p > 100) return c + (p - 100) * (maximum - c) / 100;
   if (p < 100) return p * c / 100;
   return c;
 }
 
 struct TChannels {
-  int R, G, B;
+  int64_t R, G, B;
 };
 
 void ApplyFlash(TChannels& c, const TKireloColorControl& tone) {
-  const int level = std::clamp(tone.FlashLevel(), 0, 32);
+  const int64_t level = std::clamp(tone.FlashLevel(), 0, 32);
   if (level <= 0) return;
   c.R = (level * tone.FlashRed() + (32 - level) * c.R) / 32;
   c.G = (level * 2 * tone.FlashGreen() + (32 - level) * c.G) / 32;
@@ -176,22 +178,22 @@ void ApplyFlash(TChannels& c, const TKireloColorControl& tone) {
 }  // namespace
 
 void TKireloSheet::UpdateColors() {
-  const int pr = CombinedTone(OwnTone.Red(), ScreenTone.Red());
-  const int pg = CombinedTone(OwnTone.Green(), ScreenTone.Green());
-  const int pb = CombinedTone(OwnTone.Blue(), ScreenTone.Blue());
-  const int ps = CombinedTone(OwnTone.Saturation(), ScreenTone.Saturation());
-  const int bright = brightness_;
+  const int64_t pr = CombinedTone(OwnTone.Red(), ScreenTone.Red());
+  const int64_t pg = CombinedTone(OwnTone.Green(), ScreenTone.Green());
+  const int64_t pb = CombinedTone(OwnTone.Blue(), ScreenTone.Blue());
+  const int64_t ps = CombinedTone(OwnTone.Saturation(), ScreenTone.Saturation());
+  const int64_t bright = std::clamp(brightness_, 0, 200);  // as the board keeps it
   for (int i = 0; i < 256; ++i) {
     TChannels c{Palette[i].Red >> 3, Palette[i].Green >> 2, Palette[i].Blue >> 3};
-    const int e = (3 * c.R + 3 * c.G + c.B) / 10;
+    const int64_t e = (3 * c.R + 3 * c.G + c.B) / 10;
     if (ps < 100) {
       c.R = ((100 - ps) * e + ps * c.R) / 100;
       c.G = ((100 - ps) * 2 * e + ps * c.G) / 100;
       c.B = ((100 - ps) * e + ps * c.B) / 100;
     } else if (ps > 100) {
-      c.R = std::clamp(((200 - ps) * c.R + (ps - 100) * (3 * c.R - 2 * e)) / 100, 0, 31);
-      c.G = std::clamp(((200 - ps) * c.G + (ps - 100) * (3 * c.G - 4 * e)) / 100, 0, 63);
-      c.B = std::clamp(((200 - ps) * c.B + (ps - 100) * (3 * c.B - 2 * e)) / 100, 0, 31);
+      c.R = std::clamp<int64_t>(((200 - ps) * c.R + (ps - 100) * (3 * c.R - 2 * e)) / 100, 0, 31);
+      c.G = std::clamp<int64_t>(((200 - ps) * c.G + (ps - 100) * (3 * c.G - 4 * e)) / 100, 0, 63);
+      c.B = std::clamp<int64_t>(((200 - ps) * c.B + (ps - 100) * (3 * c.B - 2 * e)) / 100, 0, 31);
     }
     c.R = ToneChannel(c.R, pr, 31);
     c.G = ToneChannel(c.G, pg, 63);
@@ -209,8 +211,9 @@ void TKireloSheet::UpdateColors() {
     }
     // Out-of-range flash colours or brightness must not spill into the
     // neighbouring channel.
-    ColorTable[i] =
-        PackRgb565(std::clamp(c.R, 0, 31), std::clamp(c.G, 0, 63), std::clamp(c.B, 0, 31));
+    ColorTable[i] = PackRgb565(static_cast<int>(std::clamp<int64_t>(c.R, 0, 31)),
+                               static_cast<int>(std::clamp<int64_t>(c.G, 0, 63)),
+                               static_cast<int>(std::clamp<int64_t>(c.B, 0, 31)));
   }
 }
 

@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpus, code-built through the project's own
-// record classes: quorin-fuzz-seeds OUTDIR makes OUTDIR/{database,maptree,
-// map,record}/.
+// record classes: quorin-fuzz-seeds OUTDIR makes OUTDIR/{database,animation,
+// maptree,map,record}/.
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -81,6 +82,69 @@ void FillEveryList(fixture::TGameBuilder& b) {
   b.System().BattleTestParty.Require(1).Level = 5;
 }
 
+// Battle animations for the drawing fuzzer: flashes on the target and the
+// screen, and cells that use every drawing setting, in both cell sizes.
+void BuildAnimations(fixture::TGameBuilder& b) {
+  for (int32_t id : {1, 2}) {
+    TLcfAnimationItem& animation = b.Animation(id);
+    animation.AnimationFile = "Hit";
+    animation.LargeCells = static_cast<uint8_t>(id == 2);
+    animation.Frames.SetCount(3);
+    for (int32_t t = 1; t <= 2; ++t) {
+      TLcfAnimationTimingItem& timing = animation.Timings.Require(t);
+      timing.TimingFrame = t;
+      timing.FlashScope = static_cast<uint8_t>(t);
+      timing.FlashRed = 31;
+      timing.FlashGreen = 10 * t;
+      timing.FlashStrength = 20 + t;
+      timing.Shake = t;
+    }
+    for (int32_t f = 1; f <= 3; ++f) {
+      TLcfAnimationCellItem& cell = animation.Frames.ByID(f).Cells.Require(1);
+      cell.CellIndex = f + id;
+      cell.CellX = -20 * f;
+      cell.CellY = 8 * f;
+      cell.CellZoom = 50 * f;
+      cell.CellRed = 40 * f;
+      cell.CellGreen = 150;
+      cell.CellSaturation = 60 * f;
+      cell.CellTransparency = 25 * (f - 1);
+    }
+  }
+  // Values no editor writes, at the ends of 32 bits.
+  constexpr int32_t kBig = 400000000, kMax = INT32_MAX, kMin = INT32_MIN;
+  TLcfAnimationItem& extreme = b.Animation(3);
+  extreme.AnimationFile = "Hit";
+  extreme.Frames.SetCount(2);
+  for (int32_t t = 1; t <= 2; ++t) {
+    TLcfAnimationTimingItem& timing = extreme.Timings.Require(t);
+    timing.TimingFrame = 1;
+    timing.FlashScope = static_cast<uint8_t>(t);
+    timing.FlashRed = kBig;
+    timing.FlashGreen = -kBig;
+    timing.FlashStrength = t == 1 ? kBig : -kBig;
+  }
+  const int32_t values[][6] = {{kMax, kMin, kMax, kMin, kMax, kMin},
+                               {kMin, kMax, kMin, kMax, kMin, kMax}};
+  for (int32_t f = 1; f <= 2; ++f) {
+    const int32_t* v = values[f - 1];
+    TLcfAnimationCellItem& cell = extreme.Frames.ByID(f).Cells.Require(1);
+    cell.CellIndex = v[0];
+    cell.CellX = v[1];
+    cell.CellY = v[0];
+    cell.CellRed = v[2];
+    cell.CellGreen = v[3];
+    cell.CellSaturation = v[4];
+    cell.CellTransparency = v[5];
+    TLcfAnimationCellItem& near = extreme.Frames.ByID(f).Cells.Require(2);
+    near.CellRed = v[0];
+    near.CellBlue = v[1];
+    near.CellSaturation = v[2];
+    near.CellTransparency = v[3];
+    near.CellZoom = f * kBig;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +165,11 @@ int main(int argc, char** argv) {
   TWriter signature;
   signature.WriteCountedString(kDataBaseSignature);
   Write(out + "/database", "signature.ldb", signature.Data());
+
+  fixture::TGameBuilder animated;
+  BuildAnimations(animated);
+  Write(out + "/animation", "animations.ldb", animated.DatabaseBytes());
+  Write(out + "/animation", "records.ldb", full.DatabaseBytes());
 
   Write(out + "/maptree", "game.lmt", b.TreeBytes());
   TLcfMapTree emptyTree;

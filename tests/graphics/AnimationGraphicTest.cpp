@@ -2,6 +2,7 @@
 // cell placement.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "base/Errors.h"
@@ -114,7 +115,7 @@ TEST(AnimationGraphic, CellsAreCentredAndMirroredOffsetsNegated) {
 
   g.Setup(&anim, 0, true);
   TKireloBoard board;
-  g.DrawFrame(board, 160, 120, 0, false);
+  g.DrawFrame(board, 160, 120, 0);
   // Cell 1 centred on (180, 112): from (132, 64) to (227, 159).
   EXPECT_EQ(IndexOfColour(board.Pixel(132, 64)), 3);
   EXPECT_EQ(IndexOfColour(board.Pixel(227, 159)), 4);
@@ -122,15 +123,15 @@ TEST(AnimationGraphic, CellsAreCentredAndMirroredOffsetsNegated) {
 
   g.Setup(&anim, 1, true);
   board.Clear();
-  g.DrawFrame(board, 160, 120, 0, false);
+  g.DrawFrame(board, 160, 120, 0);
   // Mirrored: centred on (140, 112), showing the cell mirrored.
   EXPECT_EQ(IndexOfColour(board.Pixel(92, 64)), 4);
   EXPECT_EQ(IndexOfColour(board.Pixel(187, 64)), 3);
   EXPECT_EQ(board.Pixel(188, 64), 0);
   // Frames outside the list draw nothing.
   board.Clear();
-  g.DrawFrame(board, 160, 120, 20, false);
-  g.DrawFrame(board, 160, 120, -1, false);
+  g.DrawFrame(board, 160, 120, 20);
+  g.DrawFrame(board, 160, 120, -1);
   EXPECT_EQ(board.Pixel(100, 100), 0);
 }
 
@@ -145,19 +146,94 @@ TEST(AnimationGraphic, CellToneTransparencyAndExtraFlash) {
   TKireloBoard board;
 
   cell.CellRed = 0;
-  g.DrawFrame(board, 160, 120, 0, false);
+  g.DrawFrame(board, 160, 120, 0);
   EXPECT_EQ(board.Pixel(113, 73), 0);  // red toned away
   cell.CellRed = 100;
   cell.CellTransparency = 50;  // opacity 127 over black: red 9 * 128 div 256
-  g.DrawFrame(board, 160, 120, 0, false);
+  g.DrawFrame(board, 160, 120, 0);
   EXPECT_EQ(board.Pixel(113, 73), 4 << 11);
   cell.CellTransparency = 0;
   // Level 31.5 rounds to 32: the flash colour replaces the cell's.
-  g.DrawFrameFlashed(board, 160, 120, 0, false, 0, 0, 31, 31.5);
+  g.DrawFrameFlashed(board, 160, 120, 0, 0, 0, 31, 31.5);
   EXPECT_EQ(board.Pixel(113, 73), 31);
   // A plain draw afterwards carries no flash.
-  g.DrawFrame(board, 160, 120, 0, false);
+  g.DrawFrame(board, 160, 120, 0);
   EXPECT_EQ(board.Pixel(113, 73), 9 << 11);
+}
+
+// Five 128 x 128 cells: cell n is index 1 + n.
+void PaintLargeStrip(TKireloSheet& sheet, const std::string&, const char* folder) {
+  EXPECT_STREQ(folder, "Battle2");
+  sheet.SetSize(640, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 640; ++x) sheet.SetPixel(x, y, static_cast<uint8_t>(1 + x / 128));
+  testing::SetIndexPalette(sheet);
+}
+
+TEST(AnimationGraphic, ARecordWithLargeCellsDrawsCellsOf128Pixels) {
+  TLcfAnimationItem anim;
+  anim.AnimationFile = "large";
+  anim.LargeCells = 1;
+  anim.Frames.ItemAt(0).Cells.Append().CellIndex = 1;
+  TLcfAnimationGraphic g;
+  g.SetLoader(PaintLargeStrip);
+  g.Setup(&anim, 0, true);
+  TKireloBoard board;
+  g.DrawFrame(board, 160, 120, 0);
+  // Cell 1 centred on (160, 120): from (96, 56) to (223, 183).
+  EXPECT_EQ(IndexOfColour(board.Pixel(96, 56)), 2);
+  EXPECT_EQ(IndexOfColour(board.Pixel(223, 183)), 2);
+  EXPECT_EQ(board.Pixel(95, 56), 0);
+  EXPECT_EQ(board.Pixel(224, 183), 0);
+}
+
+TEST(AnimationGraphic, RecordValuesOfAnySizeStayInTheirRanges) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  {
+    // min(31, strength x (7 - k) div 6) for the six frames of a flash.
+    TLcfAnimationItem anim;
+    AddTiming(anim, 1, 1, 400000000);
+    AddTiming(anim, 8, 1, -400000000);
+    TLcfAnimationGraphic g;
+    g.Setup(&anim, 0, false);
+    EXPECT_EQ(Levels(g, false, 0, 5), std::vector<int>(6, 31));
+    EXPECT_EQ(Levels(g, false, 7, 12), (std::vector<int>{-466666666, -400000000, -333333333,
+                                                         -266666666, -200000000, -133333333}));
+  }
+  // Cell 4 is red 9 at (113, 73) when centred on (160, 120).
+  struct Case {
+    const char* name;
+    void (*set)(TLcfAnimationCellItem&);
+    uint16_t pixel;
+  };
+  const Case cases[] = {
+      {"plain", [](TLcfAnimationCellItem&) {}, 9 << 11},
+      {"transparency far below 0", [](TLcfAnimationCellItem& c) { c.CellTransparency = kMin; },
+       9 << 11},
+      {"transparency far above 100", [](TLcfAnimationCellItem& c) { c.CellTransparency = kMax; },
+       0},
+      {"red tone far above 200", [](TLcfAnimationCellItem& c) { c.CellRed = kMax; }, 31 << 11},
+      {"red tone far below 0", [](TLcfAnimationCellItem& c) { c.CellRed = kMin; }, 0},
+      {"far off to the right", [](TLcfAnimationCellItem& c) { c.CellX = kMax; }, 0},
+      {"far off above", [](TLcfAnimationCellItem& c) { c.CellY = kMin; }, 0},
+      {"a pattern beyond the sheet", [](TLcfAnimationCellItem& c) { c.CellIndex = kMax; }, 0},
+      {"a pattern below 0", [](TLcfAnimationCellItem& c) { c.CellIndex = kMin; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLcfAnimationItem anim;
+    anim.AnimationFile = "strip";
+    TLcfAnimationCellItem& cell = anim.Frames.ItemAt(0).Cells.Append();
+    cell.CellIndex = 4;
+    c.set(cell);
+    TLcfAnimationGraphic g;
+    g.SetLoader(PaintStrip);
+    g.Setup(&anim, 0, true);
+    TKireloBoard board;
+    g.DrawFrame(board, 160, 120, 0);
+    EXPECT_EQ(board.Pixel(113, 73), c.pixel);
+  }
 }
 
 TEST(AnimationGraphic, ImageLoadsOnceAndAFailureIsRetried) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "graphics/Sheet.h"
 
 namespace quorin {
@@ -9,6 +11,8 @@ struct TTone {
   int Red = 100, Green = 100, Blue = 100, Saturation = 100;
   int FlashRed = 0, FlashGreen = 0, FlashBlue = 0, FlashLevel = 0;
 };
+
+constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
 
 struct TColorCase {
   const char* Name;
@@ -79,6 +83,26 @@ TEST(SheetColors, UpdateColorsTable) {
       {"brightness 300 clamps", 200, 100, 50, {}, {}, 300, 0xFFFF},
       // Tone first, then brightness: red 25 -> 12 (tone 50) -> 6.
       {"tone then brightness", 200, 100, 50, {50}, {}, 50, PackRgb565(6, 12, 3)},
+      // Game data may hold any 32-bit tone or flash colour: sums and products
+      // beyond 32 bits still end at the channel's limit.
+      {"red tones summing beyond 32 bits", 200, 100, 50, {kMax}, {200}, 100, PackRgb565(31, 25, 6)},
+      {"red tones summing below 32 bits", 200, 100, 50, {kMin}, {0}, 100, PackRgb565(0, 25, 6)},
+      {"flash red of 400000000",
+       200,
+       100,
+       50,
+       {100, 100, 100, 100, 400000000, 0, 0, 32},
+       {},
+       100,
+       PackRgb565(31, 0, 0)},
+      {"flash red of -400000000",
+       200,
+       100,
+       50,
+       {100, 100, 100, 100, -400000000, 0, 0, 32},
+       {},
+       100,
+       PackRgb565(0, 0, 0)},
   };
   for (const TColorCase& c : cases) {
     SCOPED_TRACE(c.Name);
