@@ -315,7 +315,8 @@ bool TAudioSonvira::PlaySound(const std::string& fileName, int32_t volume, int32
                               int32_t balance) {
   return Guarded(
       [&] {
-        if (!wave_) return false;
+        // No name (a sound the asset lookup did not find) takes no channel.
+        if (!wave_ || fileName.empty()) return false;
         const std::string path = ExpandFileName(fileName);
         for (int c = 0; c < kSoundChannels; ++c) {
           TWaveBuffer& channel = wave_->Channel(c);
@@ -349,6 +350,7 @@ bool TAudioSonvira::StopSounds() {
 bool TAudioSonvira::PreloadSound(const std::string& fileName) {
   return Guarded(
       [&] {
+        if (fileName.empty()) return false;
         const int c = ChooseChannel();
         if (c < 0) return false;
         wave_->Channel(c).LoadFromFile(ExpandFileName(fileName));

@@ -207,7 +207,7 @@ std::string FindAsset(std::string_view name, std::string_view folder,
       if (auto path = ProbeRoot(package, folder, name, extensions)) return *path;
     }
   }
-  return std::string(name);
+  return {};
 }
 
 std::optional<std::string> ResolveInFolder(std::string_view base, std::string_view relative) {

@@ -22,9 +22,10 @@ class EFileError : public EQuorinError {
 // resolves such a name case-insensitively inside the game folder first, then
 // inside the runtime package folder, trying the extensions in list order;
 // only regular files count. A name that would leave those folders (absolute,
-// or climbing out with "..") is a miss. When nothing is found the bare name
-// comes back unchanged: the caller fails to open it and reports its own
-// error (music and sound hand it to the audio facade as it stands).
+// or climbing out with "..") is a miss. A miss gives the empty text, never
+// the bare name: opened as it stands, that would read a file relative to
+// the current directory or anywhere on the disk. Callers report a miss
+// themselves (LoadAssetImage names it; the audio facade plays nothing).
 // All paths returned use '/' and are absolute when ProgramFolder is.
 // ---------------------------------------------------------------------------
 

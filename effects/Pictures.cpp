@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/AssetLookup.h"
 #include "effects/ScreenEffects.h"
+#include "graphics/AssetImage.h"
 #include "graphics/Board.h"
 
 namespace quorin {
@@ -130,9 +130,8 @@ void TLcfgPictureItem::Erase() {
 
 void TLcfgPictureItem::LoadImage() {
   if (FileName.empty()) return;
-  const std::string path = FindAsset(FileName, "Picture", TAssetKind::Image);
-  TopSheet.LoadFromFile(path);
-  BottomSheet.LoadFromFile(path);
+  LoadAssetImage(TopSheet, FileName, "Picture");
+  LoadAssetImage(BottomSheet, FileName, "Picture");
   TopSheet.Transparent = UseTransparentColor != 0;
   BottomSheet.Transparent = UseTransparentColor != 0;
   if (!UseTransparentColor) return;

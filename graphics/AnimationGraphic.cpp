@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/AssetLookup.h"
+#include "graphics/AssetImage.h"
 
 namespace quorin {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kFlashFrames = 6;
 constexpr int kExtraEntries = 10;
 
 void LoadFromAssets(TKireloSheet& sheet, const std::string& name, const char* folder) {
-  sheet.LoadFromFile(FindAsset(name, folder, TAssetKind::Image), 0, 0, true);
+  LoadAssetImage(sheet, name, folder);
 }
 
 void PrepareSheet(TKireloSheet& sheet) {

@@ -1,12 +1,12 @@
 #include "graphics/CharSetGraphic.h"
 
-#include "base/AssetLookup.h"
+#include "graphics/AssetImage.h"
 
 namespace quorin {
 namespace {
 
 void LoadFromCharSetFolder(TKireloSheet& sheet, const std::string& name) {
-  sheet.LoadFromFile(FindAsset(name, "CharSet", TAssetKind::Image), 0, 0, true);
+  LoadAssetImage(sheet, name, "CharSet");
 }
 
 }  // namespace

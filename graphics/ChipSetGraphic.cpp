@@ -1,6 +1,6 @@
 #include "graphics/ChipSetGraphic.h"
 
-#include "base/AssetLookup.h"
+#include "graphics/AssetImage.h"
 #include "graphics/Board.h"
 
 namespace quorin {
@@ -74,7 +74,7 @@ void TLcfChipSetGraphic::LoadChipSet(const std::string& fileName) {
   if (fileName == loadedName_) return;
   sheet_.Clear();
   if (!fileName.empty()) {
-    sheet_.LoadFromFile(FindAsset(fileName, "ChipSet", TAssetKind::Image), 0, 0, true);
+    LoadAssetImage(sheet_, fileName, "ChipSet");
   }
   loadedName_ = fileName;
   RebuildBlocks();

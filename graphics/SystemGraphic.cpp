@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/AssetLookup.h"
+#include "graphics/AssetImage.h"
 #include "graphics/ExtraGlyphs.h"
 
 namespace quorin {
@@ -22,7 +23,7 @@ int CeilDiv8(int value) {
 
 void LoadImage(TKireloSheet& sheet, const std::string& name, const char* folder, int x = 0,
                int y = 0) {
-  sheet.LoadFromFile(FindAsset(name, folder, TAssetKind::Image), x, y, true);
+  LoadAssetImage(sheet, name, folder, x, y);
 }
 
 // Full-width punctuation that may use the last cell of a line: "、", "。",

@@ -1,7 +1,7 @@
 #include "scenes/GameOverScene.h"
 
-#include "base/AssetLookup.h"
 #include "database/DataBase.h"
+#include "graphics/AssetImage.h"
 
 namespace quorin {
 
@@ -17,7 +17,7 @@ void TLcfGameOverScene::Reset() {
 void TLcfGameOverScene::Prepare() {
   Picture.SetSize(320, 240);
   Picture.Transparent = true;
-  Picture.LoadFromFile(FindAsset(DataBase().System.GameOverPicture, "GameOver", TAssetKind::Image));
+  LoadAssetImage(Picture, DataBase().System.GameOverPicture, "GameOver");
   SetPrepared(true);
   // From black in 100 frames; keys pressed meanwhile are forgotten.
   FadeIn(1);

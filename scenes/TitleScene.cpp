@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/AssetLookup.h"
 #include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
+#include "graphics/AssetImage.h"
 #include "graphics/SystemGraphic.h"
 #include "save/SaveHeader.h"
 #include "scenes/FieldSeams.h"
@@ -58,7 +58,7 @@ void TLcfTitleScene::Prepare() {
   GameServices().ContinueAvailable = ContinueAvailable;
   const std::string& picture = DataBase().System.TitlePicture;
   TitleSheet.Transparent = true;
-  TitleSheet.LoadFromFile(FindAsset(picture, "Title", TAssetKind::Image));
+  LoadAssetImage(TitleSheet, picture, "Title");
   const bool showTitle = Globals().ShowTitle;
   GameServices().TitleShown = showTitle;
   if (showTitle) {

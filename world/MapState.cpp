@@ -5,10 +5,10 @@
 #include <numeric>
 #include <string>
 
-#include "base/AssetLookup.h"
 #include "database/DataBase.h"
 #include "effects/Pictures.h"
 #include "effects/ScreenEffects.h"
+#include "graphics/AssetImage.h"
 #include "graphics/Board.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
@@ -86,7 +86,7 @@ void TLcfgPanorama::Reload() {
   } else {
     TKireloSheet image;
     image.AutoSize = true;
-    image.LoadFromFile(FindAsset(Settings.Name, "Panorama", TAssetKind::Image));
+    LoadAssetImage(image, Settings.Name, "Panorama");
     Width = image.Width();
     Height = image.Height();
     Sheet.FreeImage();

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "base/AssetLookup.h"
 #include "battlers/Actor.h"
 #include "database/DataBase.h"
+#include "graphics/AssetImage.h"
 #include "graphics/Board.h"
 #include "storage/ByteSet.h"
 #include "world/GameServices.h"
@@ -197,8 +197,7 @@ void TLcfgPartyInfo::LoadFace(int position) {
     sheet.Clear();
     return;
   }
-  sheet.LoadFromFile(FindAsset(name, "FaceSet", TAssetKind::Image), (index % 4) * 48,
-                     (index / 4) * 48, true);
+  LoadAssetImage(sheet, name, "FaceSet", (index % 4) * 48, (index / 4) * 48);
 }
 
 void TLcfgPartyInfo::DrawFace(int position, TKireloBoard& board, int x, int y) {

@@ -7,6 +7,7 @@
 #include "base/AssetLookup.h"
 #include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
+#include "graphics/AssetImage.h"
 #include "graphics/SystemGraphic.h"
 #include "platform/KeyState.h"
 #include "storage/ByteSet.h"
@@ -397,8 +398,7 @@ void TLcfgSystem::RefreshFace() {
   FaceSheet.Clear();
   if (FaceName.empty()) return;
   const int cell = std::max(FaceIndex, 0);
-  FaceSheet.LoadFromFile(FindAsset(FaceName, "FaceSet", TAssetKind::Image), (cell % 4) * 48,
-                         (cell / 4) * 48, true);
+  LoadAssetImage(FaceSheet, FaceName, "FaceSet", (cell % 4) * 48, (cell / 4) * 48);
   if (FaceMirrored) FaceSheet.FlipHorizontal();
 }
 

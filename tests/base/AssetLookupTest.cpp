@@ -93,9 +93,9 @@ TEST_F(AssetLookupTest, FindsProjectFirstThenPackageInExtensionOrder) {
       {"Ding", "Sound", TAssetKind::Sound, Package() + "Sound/Ding.wav"},
       {"Actor.png", "CharSet", TAssetKind::Image, Game() + "CharSet/Actor.png.bmp"},
       {"..\\CharSet\\Hero", "Picture", TAssetKind::Image, Game() + "CharSet/Hero.png"},
-      {"Dir", "Picture", TAssetKind::Image, "Dir"},
-      {"Missing", "CharSet", TAssetKind::Image, "Missing"},
-      {"Hero", "CharSet", TAssetKind::Music, "Hero"},
+      {"Dir", "Picture", TAssetKind::Image, ""},
+      {"Missing", "CharSet", TAssetKind::Image, ""},
+      {"Hero", "CharSet", TAssetKind::Music, ""},
       {"", "CharSet", TAssetKind::Image, ""},
   };
   for (const Case& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(AssetLookupTest, WithWestern1252CodePageABackslashAfterAnAccentSplits) {
   SetNameCodePage(932);
   InvalidateAssetCache();
   // Read as Shift-JIS, 0xE9 0x5C is one character and there is no folder.
-  EXPECT_EQ(FindAsset("\xE9\\x", "Picture", TAssetKind::Image), "\xE9\\x");
+  EXPECT_EQ(FindAsset("\xE9\\x", "Picture", TAssetKind::Image), "");
 }
 
 TEST_F(AssetLookupTest, NamesNeverLeaveTheGameOrPackageFolder) {
@@ -159,11 +159,10 @@ TEST_F(AssetLookupTest, NamesNeverLeaveTheGameOrPackageFolder) {
       "/Secret",        "C:\\Secret",   "..\\..\\rtp\\Inner",
   };
   for (const char* name : names) {
-    EXPECT_EQ(FindAsset(name, "CharSet", TAssetKind::Image), name) << name;
+    EXPECT_EQ(FindAsset(name, "CharSet", TAssetKind::Image), "") << name;
   }
-  EXPECT_EQ(FindAsset(outside, "CharSet", TAssetKind::Image), outside);
-  EXPECT_EQ(FindAsset(std::string("Sec\0ret", 7), "CharSet", TAssetKind::Image),
-            std::string("Sec\0ret", 7));
+  EXPECT_EQ(FindAsset(outside, "CharSet", TAssetKind::Image), "");
+  EXPECT_EQ(FindAsset(std::string("Sec\0ret", 7), "CharSet", TAssetKind::Image), "");
   // Climbing out of the asset folder but staying in the game folder is fine.
   EXPECT_EQ(FindAsset("..\\Secret", "CharSet", TAssetKind::Image), Game() + "Secret.png");
   EXPECT_FALSE(ResolveInFolder(Game(), "../Secret.png").has_value());
@@ -176,7 +175,7 @@ TEST_F(AssetLookupTest, EmptyPackageFolderIsNotProbedInTheCurrentDirectory) {
   std::string found = FindAsset("Here", "CharSet", TAssetKind::Image);
   fs::current_path(previous);
   EXPECT_EQ(RuntimePackageFolder(), "");
-  EXPECT_EQ(found, "Here");
+  EXPECT_EQ(found, "");
 }
 
 TEST_F(AssetLookupTest, PackageFolderFromStoreOrRtpFolderWrittenBack) {
@@ -193,9 +192,9 @@ TEST_F(AssetLookupTest, PackageFolderFromStoreOrRtpFolderWrittenBack) {
 }
 
 TEST_F(AssetLookupTest, ListingsAreCachedUntilInvalidated) {
-  EXPECT_EQ(FindAsset("New", "Picture", TAssetKind::Image), "New");
+  EXPECT_EQ(FindAsset("New", "Picture", TAssetKind::Image), "");
   Put("game/Picture/New.png");
-  EXPECT_EQ(FindAsset("New", "Picture", TAssetKind::Image), "New");
+  EXPECT_EQ(FindAsset("New", "Picture", TAssetKind::Image), "");
   InvalidateAssetCache();
   EXPECT_EQ(FindAsset("New", "Picture", TAssetKind::Image), Game() + "Picture/New.png");
 }

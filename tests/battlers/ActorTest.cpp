@@ -517,6 +517,7 @@ TEST_F(PlayerTest, CanUseItemAndUsableItems) {
 }
 
 TEST_F(PlayerTest, PartyAnimationFlashesShakesAndSounds) {
+  UseGameFiles({"Sound/Hit.wav"});
   auto audio = InstallAudio();
   TLcfAnimationItem& animation = Record(DataBase().Animation, 1);
   animation.Frames.SetCount(3);
@@ -535,7 +536,7 @@ TEST_F(PlayerTest, PartyAnimationFlashesShakesAndSounds) {
   EXPECT_DOUBLE_EQ(Alex().FlashStrength, 14);  // 12 x 7 div 6
   EXPECT_EQ(Alex().ShakeFrames, 30);
   players.UpdateAnimation();  // counter 3: the sound of frame 1
-  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound Hit 100 100 50"}));
+  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound /game/Sound/Hit.wav 100 100 50"}));
   players.UpdateAnimation();
   players.UpdateAnimation();
   EXPECT_TRUE(players.Animation.Playing);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
+#include "base/AssetLookup.h"
 #include "base/Errors.h"
+#include "base/FileSystem.h"
+#include "base/ProgramGlobals.h"
 #include "graphics/AnimationGraphic.h"
 #include "tests/support/TilesTestSupport.h"
 
@@ -269,11 +273,19 @@ TEST(AnimationGraphic, FrameSoundsSkipOff) {
   AddTiming(anim, 3, 0, 0).TimingSound.FileName = "Later";
   TLcfAnimationGraphic g;
   g.Setup(&anim, 0, true);
+  auto files = std::make_unique<TMemoryFileSystem>();
+  files->AddFile("/game/Sound/Blow.wav", "");
+  auto disk = SetFileSystem(std::move(files));
+  Globals().ProgramFolder = "/game/";
+  InvalidateAssetCache();
   std::vector<std::string> played;
   g.PlayFrameSounds(1, [&](const std::string& path, int volume, int, int) {
     played.push_back(path + "@" + std::to_string(volume));
   });
-  EXPECT_EQ(played, (std::vector<std::string>{"Blow@80"}));
+  SetFileSystem(std::move(disk));
+  Globals().Reset();
+  InvalidateAssetCache();
+  EXPECT_EQ(played, (std::vector<std::string>{"/game/Sound/Blow.wav@80"}));
 }
 
 }  // namespace

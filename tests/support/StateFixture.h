@@ -4,9 +4,14 @@
 // start empty; tests install the recording audio or hooks they need.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/AssetLookup.h"
+#include "base/FileSystem.h"
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
 #include "database/DataBase.h"
@@ -92,6 +97,20 @@ class TStateTest : public ::testing::Test {
     Globals().Reset();
     DataBase().Reset();
     SaveData().ResetAll();
+    SetFileSystem(nullptr);
+    InvalidateAssetCache();
+  }
+
+  // The game folder becomes kGameFolder in memory, holding these files
+  // (paths below it), so the asset lookup finds them.
+  static constexpr std::string_view kGameFolder = "/game/";
+  static void UseGameFiles(std::initializer_list<std::string_view> files) {
+    auto memory = std::make_unique<TMemoryFileSystem>();
+    for (std::string_view file : files)
+      memory->AddFile(std::string(kGameFolder) + std::string(file), "");
+    SetFileSystem(std::move(memory));
+    Globals().ProgramFolder = kGameFolder;
+    InvalidateAssetCache();
   }
 
   static void FlatCurves(TParameterCurves& curves, std::initializer_list<uint16_t> values) {

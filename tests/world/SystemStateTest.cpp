@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
+#include "audio/AudioFacade.h"
+#include "audio/GameAudio.h"
 #include "base/AssetLookup.h"
+#include "base/SettingsStore.h"
 #include "graphics/SystemGraphic.h"
 #include "graphics/images/Png.h"
+#include "platform/AudioSystem.h"
+#include "platform/Clock.h"
 #include "platform/FontSource.h"
+#include "storage/FileData.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/StateFixture.h"
 #include "tools/fixture/TempDir.h"
 #include "world/SystemState.h"
@@ -234,6 +242,8 @@ TEST_F(SystemStateTest, ReplacementSlotsClearWhenTheyEqualTheDatabase) {
 }
 
 TEST_F(SystemStateTest, PlayMusicRestartsOnlyWhenNeeded) {
+  UseGameFiles({"Music/Town.mid"});
+  const std::string play = "play /game/Music/Town.mid";
   auto audio = InstallAudio();
   int timingResets = 0;
   GameServices().ResetTiming = [&] { ++timingResets; };
@@ -242,8 +252,8 @@ TEST_F(SystemStateTest, PlayMusicRestartsOnlyWhenNeeded) {
   town.FileName = "Town";
   town.FadeIn = 500;
   s.PlayMusic(town);
-  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"play Town", "fadein 500", "volume 100",
-                                                    "tempo 100", "balance 50"}));
+  EXPECT_EQ(audio->Calls, (std::vector<std::string>{play, "fadein 500", "volume 100", "tempo 100",
+                                                    "balance 50"}));
   EXPECT_EQ(s.Music[TLcfgSystem::kCurrentMusic].FileName, "Town");
   audio->Calls.clear();
   town.Volume = 60;
@@ -256,11 +266,11 @@ TEST_F(SystemStateTest, PlayMusicRestartsOnlyWhenNeeded) {
   EXPECT_TRUE(s.MusicStopped);
   audio->Calls.clear();
   s.PlayMusic(town);  // after a fade the same music starts again
-  EXPECT_EQ(audio->Calls.front(), "play Town");
+  EXPECT_EQ(audio->Calls.front(), play);
   EXPECT_FALSE(s.MusicStopped);
   audio->Calls.clear();
   s.PlayMusic(town, true);  // forced
-  EXPECT_EQ(audio->Calls.front(), "play Town");
+  EXPECT_EQ(audio->Calls.front(), play);
   audio->Calls.clear();
   TLcfMusic off;  // "(OFF)"
   s.PlayMusic(off);
@@ -272,7 +282,42 @@ TEST_F(SystemStateTest, PlayMusicRestartsOnlyWhenNeeded) {
   EXPECT_TRUE(s.MusicStopped);
 }
 
+TEST_F(SystemStateTest, MusicTheGameFolderLacksIsNotOpenedElsewhere) {
+  // Songs in the current directory and at an absolute path: the game
+  // folder holds neither, so neither plays, whichever way it is named.
+  namespace fs = std::filesystem;
+  fixture::TTempDir root;
+  fs::create_directories(root.File("game/Music"));
+  fs::create_directories(root.File("cwd"));
+  const TBytes song = MidiFile(480, {TTrack{}.Event(0, {0x90, 60, 100}).End(480)});
+  for (const char* file : {"game/Music/Field.mid", "cwd/Theme", "cwd/Theme.mid"})
+    WriteFileBytes(root.File(file), song);
+  auto store = SetSettingsStore(std::make_unique<TMemorySettingsStore>());
+  Globals().ProgramFolder = root.File("game/");
+  InvalidateAssetCache();
+  const fs::path previousDir = fs::current_path();
+  fs::current_path(root.File("cwd"));
+  platform::TVirtualClock clock;
+  TAudioSonvira facade(platform::HeadlessAudioSystem(clock));
+  ASSERT_TRUE(facade.InitMidi());
+  GameServices().Audio = FacadeAudio(facade);
+  TLcfMusic music;
+  for (const std::string& name :
+       {std::string("Theme"), std::string("Theme.mid"), root.File("cwd/Theme.mid")}) {
+    music.FileName = name;
+    System().PlayMusic(music, true);
+    EXPECT_FALSE(facade.IsMusicPlaying()) << name;
+  }
+  music.FileName = "Field";
+  System().PlayMusic(music, true);
+  EXPECT_TRUE(facade.IsMusicPlaying());
+  GameServices().Audio.reset();
+  fs::current_path(previousDir);
+  SetSettingsStore(std::move(store));
+}
+
 TEST_F(SystemStateTest, PlaySoundSkipsOff) {
+  UseGameFiles({"Sound/Door.wav", "Sound/Cancel.wav"});
   auto audio = InstallAudio();
   TLcfSound sound;  // "(OFF)"
   System().PlaySound(sound);
@@ -281,12 +326,12 @@ TEST_F(SystemStateTest, PlaySoundSkipsOff) {
   sound.Volume = 70;
   sound.Balance = 20;
   System().PlaySound(sound);
-  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound Door 70 100 20"}));
+  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound /game/Sound/Door.wav 70 100 20"}));
   // System sounds come from the database unless replaced.
   DataBase().System.CancelSound.FileName = "Cancel";
   audio->Calls.clear();
   System().PlaySystemSound(3);
-  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound Cancel 100 100 50"}));
+  EXPECT_EQ(audio->Calls, (std::vector<std::string>{"sound /game/Sound/Cancel.wav 100 100 50"}));
 }
 
 TEST_F(SystemStateTest, SystemGraphicOverrideKeptOnlyWhenItDiffers) {
