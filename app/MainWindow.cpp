@@ -3,6 +3,7 @@
 #include "app/BattleTestSetUp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <new>
 
@@ -120,9 +121,14 @@ void TFormLcfGameMain::FormShow() {
   DataBase().LoadDatabase();
   // --encoding, else the game's settings file, else the guess from the texts.
   const std::string encoding = line_.Encoding.empty() ? EncodingSetting() : line_.Encoding;
+  if (!encoding.empty() && !ParseCodePage(encoding)) {
+    std::fprintf(stderr, "quorin: unknown code page \"%s\" in Quorin_RT.ini; guessing\n",
+                 encoding.c_str());
+  }
   GameCodePage() = ChooseCodePage(encoding, DataBase());
-  SetNameCodePage(GameCodePage() == platform::ECodePage::Cp932 ? 932 : 1252);
-  fonts_ = platform::CreateFreeTypeFontSource(platform::TFontFiles::FromSettings(SettingsStore()));
+  SetNameCodePage(GameCodePage());
+  fonts_ = platform::CreateFreeTypeFontSource(platform::TFontFiles::FromSettings(SettingsStore()),
+                                              GameCodePage());
   GameServices().Fonts = fonts_.get();
   saveData_ = std::make_unique<TLcfgSaveData>();
   TWorldLinks& links = WorldLinks();

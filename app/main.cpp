@@ -34,7 +34,7 @@ int RunGame(const TCommandLine& line) {
   // Until the database tells, names split as the option or the game's
   // settings file say, else as CP932.
   const std::string encoding = line.Encoding.empty() ? EncodingSetting() : line.Encoding;
-  SetNameCodePage(ParseCodePage(encoding) == platform::ECodePage::Windows1252 ? 1252 : 932);
+  SetNameCodePage(ParseCodePage(encoding).value_or(ECodePage::Cp932));
 
   // The per-user settings file stands in for the registry (headless runs
   // too, so they find the same runtime package as the window).

@@ -55,8 +55,8 @@ TListingCache& Cache() {
   return cache;
 }
 
-int& CodePageSetting() {
-  static int codePage = 932;
+ECodePage& CodePageSetting() {
+  static ECodePage codePage = ECodePage::Cp932;
   return codePage;
 }
 
@@ -126,7 +126,7 @@ std::optional<std::vector<std::string>> NormalizeParts(const std::vector<std::st
 // sensitive disk may hold both "Picture" and "picture".
 std::optional<std::string> WalkParts(const std::string& folder,
                                      const std::vector<std::string>& parts, size_t index,
-                                     bool wantFolder, bool wantFile, int codePage) {
+                                     bool wantFolder, bool wantFile, ECodePage codePage) {
   const bool last = index + 1 == parts.size();
   auto listing = Cache().Get(folder);
   auto matches = MatchEntries(*listing, NameSpellings(parts[index], codePage),
@@ -157,15 +157,16 @@ std::optional<std::string> ResolveParts(const std::string& base,
 }
 
 std::vector<std::string> SplitForLookup(std::string_view name) {
-  bool shiftJis = NameCodePage() == 932 && !IsValidUtf8(name);
-  return SplitAssetName(name, shiftJis);
+  // A name that is valid UTF-8 was written by a tool of today, byte by byte.
+  const ECodePage page = IsValidUtf8(name) ? ECodePage::Windows1252 : NameCodePage();
+  return SplitAssetName(name, page);
 }
 
 std::optional<std::string> ProbeRoot(const std::string& root, std::string_view folder,
                                      std::string_view name,
                                      std::span<const std::string_view> extensions) {
   std::string base = WithBackslash(root);
-  std::vector<std::string> parts = SplitAssetName(folder, false);
+  std::vector<std::string> parts = SplitAssetName(folder, ECodePage::Windows1252);
   std::vector<std::string> nameParts = SplitForLookup(name);
   if (nameParts.empty()) return std::nullopt;
   parts.insert(parts.end(), nameParts.begin(), nameParts.end());
@@ -228,10 +229,10 @@ void InvalidateAssetCache() {
   Cache().Clear();
 }
 
-void SetNameCodePage(int codePage) {
-  CodePageSetting() = codePage == 1252 ? 1252 : 932;
+void SetNameCodePage(ECodePage codePage) {
+  CodePageSetting() = codePage;
 }
-int NameCodePage() {
+ECodePage NameCodePage() {
   return CodePageSetting();
 }
 

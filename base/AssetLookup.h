@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CodePage.h"
 #include "base/Errors.h"
 
 namespace quorin {
@@ -57,10 +58,10 @@ std::string GameFilePath(std::string_view name);
 // the lookup may already have seen (tests, save files).
 void InvalidateAssetCache();
 
-// Code page used to split names at '\' (a Shift-JIS trail byte may be 0x5C)
-// and tried first when a name is not valid UTF-8. 932 (default) or 1252.
-void SetNameCodePage(int codePage);
-int NameCodePage();
+// Code page used to split names at '\' (a double-byte trail byte may be
+// 0x5C) and tried first when a name is not valid UTF-8. 932 by default.
+void SetNameCodePage(ECodePage codePage);
+ECodePage NameCodePage();
 
 // ---------------------------------------------------------------------------
 // Runtime package and settings.

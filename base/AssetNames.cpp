@@ -44,20 +44,18 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::vector<std::string> SplitAssetName(std::string_view name, bool shiftJis) {
+std::vector<std::string> SplitAssetName(std::string_view name, ECodePage page) {
   std::vector<std::string> parts;
   std::string part;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (shiftJis && IsShiftJisLeadByte(c) && i + 1 < name.size()) {
-      part += name[i];
-      part += name[++i];
-    } else if (c == '\\' || c == '/') {
+  for (size_t i = 0; i < name.size();) {
+    const size_t bytes = CharacterBytes(page, name, i);
+    if (bytes == 1 && (name[i] == '\\' || name[i] == '/')) {
       if (!part.empty()) parts.push_back(std::move(part));
       part.clear();
     } else {
-      part += name[i];
+      part.append(name.substr(i, bytes));
     }
+    i += bytes;
   }
   if (!part.empty()) parts.push_back(std::move(part));
   return parts;
@@ -79,13 +77,11 @@ std::optional<std::string> DecodeToUtf8(std::string_view bytes, const char* code
   return out;
 }
 
-std::vector<std::string> NameSpellings(std::string_view part, int preferredCodePage) {
+std::vector<std::string> NameSpellings(std::string_view part, ECodePage preferred) {
   std::vector<std::string> spellings{std::string(part)};
   if (IsValidUtf8(part)) return spellings;
-  const char* first = preferredCodePage == 1252 ? "WINDOWS-1252" : "CP932";
-  const char* second = preferredCodePage == 1252 ? "CP932" : "WINDOWS-1252";
-  for (const char* codePage : {first, second}) {
-    auto decoded = DecodeToUtf8(part, codePage);
+  for (ECodePage page : {preferred, ECodePage::Cp932, ECodePage::Windows1252}) {
+    auto decoded = DecodeToUtf8(part, CodePageIconvName(page).c_str());
     if (decoded && std::find(spellings.begin(), spellings.end(), *decoded) == spellings.end()) {
       spellings.push_back(std::move(*decoded));
     }

@@ -4,20 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CodePage.h"
+
 namespace quorin {
 
 // Helpers for names from game data (raw 8-bit bytes).
 
 bool IsValidUtf8(std::string_view bytes);
 
-// True for the first byte of a Shift-JIS double-byte character.
-constexpr bool IsShiftJisLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// Splits at '\' and '/'. With shiftJis set, a byte after a lead byte is
-// part of that character and never a separator. Empty parts are dropped.
-std::vector<std::string> SplitAssetName(std::string_view name, bool shiftJis);
+// Splits at '\' and '/'. In a double-byte page a trail byte (0x5C may be
+// one) is part of its character and never a separator. Empty parts are
+// dropped.
+std::vector<std::string> SplitAssetName(std::string_view name, ECodePage page);
 
 // The text converted from the code page (an iconv name such as "CP932" or
 // "WINDOWS-1252") to UTF-8, or nothing when it does not convert.
@@ -25,9 +23,9 @@ std::optional<std::string> DecodeToUtf8(std::string_view bytes, const char* code
 
 // The spellings under which a name part may be stored on disk: the raw
 // bytes, then, when they are not valid UTF-8, the part decoded from the
-// preferred code page and from the other one (932 or 1252). Duplicates are
-// left out.
-std::vector<std::string> NameSpellings(std::string_view part, int preferredCodePage);
+// preferred code page, then from 932 and 1252 (the pages most games use,
+// for a name unpacked under the other one). Duplicates are left out.
+std::vector<std::string> NameSpellings(std::string_view part, ECodePage preferred);
 
 // Upper-cases ASCII letters only.
 std::string FoldAsciiCase(std::string_view s);

@@ -1,43 +1,43 @@
 #pragma once
-// How the text renderer splits game text into characters, and the guess of
-// a game's code page from its own texts when none is configured.
-#include <optional>
+// The guess of a game's code page from its own texts when none is
+// configured. The rules of the pages themselves are in base/CodePage.h.
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/FontSource.h"
+#include "base/CodePage.h"
 
 namespace quorin {
 
 class TLcfDataBase;
-using platform::ECodePage;
 
-// True when b starts a double-byte character in the code page.
-constexpr bool IsLeadByte(ECodePage page, unsigned char b) {
-  return page == ECodePage::Cp932 && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
-}
-
-// True when b may follow a lead byte in Shift-JIS.
-constexpr bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-// A code page named in the settings or on the command line: "932", "cp932",
-// "shift-jis", "shift_jis", "sjis" or "1252", "cp1252", "windows-1252"
-// (any case). Nothing for an empty or unknown name.
-std::optional<ECodePage> ParseCodePage(std::string_view name);
-
-// Guesses the code page of a game from its texts. A lead byte 0x81 to 0x9F
-// with a valid trail (kana, punctuation and most kanji; rare punctuation or
-// control bytes in Windows-1252) votes for Shift-JIS. A byte 0xE0 to 0xFF
-// (the small accented letters of Windows-1252) votes for Windows-1252 when
-// it does not start a pair, or starts one whose second byte is a small
-// letter or another such byte; other pairs with these lead bytes (the rarer
-// kanji) and the half-width kana 0xA1 to 0xDF vote for neither. Shift-JIS
-// wins only with more votes, so text without such bytes gives Windows-1252.
+// Guesses the code page of a game from its texts. Each candidate page, in
+// the order 1252, 932, 1250, 1255, 1253, 1251, 949, 936, 950, reads every
+// text into characters and words (runs of letters) and scores the words that
+// look like its own language:
+// - 1252 and 1250: a word of Latin letters holding at least one ASCII
+//   letter and one accented letter;
+// - 1255, 1253, 1251: a word of three or more Hebrew, Greek or Cyrillic
+//   letters (Greek: no final sigma inside a word and no plain sigma at its
+//   end; Hebrew: no final letter form inside a word);
+// - in both cases no capital follows the first letter;
+// - 932: a word of kana and kanji; 949: a word of Hangul; 936 and 950: a
+//   word of Chinese characters; capital ASCII letters may stand inside,
+//   small ones may not.
+// A scoring word earns the bytes of its accented or non-Latin letters (for
+// 949, 936 and 950 only those of the common characters: the Hangul of KS X
+// 1001, the first level of GB 2312, the frequent Big5 characters). A byte
+// sequence the page cannot decode costs 2. The highest score wins, a tie goes
+// to the earlier page, and without any score above zero the guess is 1252.
 ECodePage DetectCodePage(std::span<const std::string> texts);
+
+struct TCodePageScore {
+  ECodePage Page;
+  long Score;
+};
+// The score of every candidate page, in the order ties are decided in.
+std::vector<TCodePageScore> CodePageScores(std::span<const std::string> texts);
 
 // The names and descriptions of actors, classes, skills, items, monsters and
 // states: the texts the guess looks at.

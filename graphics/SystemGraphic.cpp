@@ -28,8 +28,18 @@ void LoadImage(TKireloSheet& sheet, const std::string& name, const char* folder,
 
 // Full-width punctuation that may use the last cell of a line: "、", "。",
 // "，", "．".
-bool IsLineEndPunctuation(uint16_t code) {
-  return code >= 0x8141 && code <= 0x8144;
+bool IsLineEndPunctuation(ECodePage page, uint16_t code) {
+  switch (page) {
+    case ECodePage::Cp932:
+      return code >= 0x8141 && code <= 0x8144;
+    case ECodePage::Cp936:
+    case ECodePage::Cp949:
+      return code == 0xA1A2 || code == 0xA1A3 || code == 0xA3AC || code == 0xA3AE;
+    case ECodePage::Cp950:
+      return code >= 0xA141 && code <= 0xA144;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -153,7 +163,7 @@ void TLcfSystemGraphic::DrawText(TKireloSheet& sheet, int x, int y, std::string_
     int bytes = 1;  // bytes consumed
     int cells = 1;  // width in half-width cells
     if (IsLeadByte(codePage_, b)) {
-      if (hasNext && IsTrailByte(next)) {
+      if (CharacterBytes(codePage_, text, i) == 2) {
         code = static_cast<uint16_t>(b << 8 | next);
         bytes = cells = 2;
         glyph = &fonts_.Glyph(face, codePage_, code);
@@ -174,7 +184,8 @@ void TLcfSystemGraphic::DrawText(TKireloSheet& sheet, int x, int y, std::string_
       glyph = &fonts_.Glyph(face, codePage_, code);
     }
     const int limit = sheet.Width() - 6 * cells - 6;
-    if (glyph && (x < limit || (x == limit && cells == 2 && IsLineEndPunctuation(code)))) {
+    if (glyph &&
+        (x < limit || (x == limit && cells == 2 && IsLineEndPunctuation(codePage_, code)))) {
       PutGlyph(sheet, x, y, *glyph, colour);
     }
     x += 6 * cells;

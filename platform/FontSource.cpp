@@ -11,15 +11,19 @@ TFontFiles TFontFiles::FromSettings(ISettingsStore& settings) {
     if (!value.empty()) file = std::move(value);
   };
   take(kLatinSetting, files.Latin);
+  take(kUnicodeSetting, files.Unicode);
   take(kKanaSetting, files.Kana);
   take(kGothicSetting, files.Gothic);
   take(kMinchoSetting, files.Mincho);
+  take(kKoreanSetting, files.Korean);
+  take(kKoreanSerifSetting, files.KoreanSerif);
+  take(kChineseSetting, files.Chinese);
   return files;
 }
 
 const TGlyphMask& THeadlessFontSource::Glyph(EFontFace face, ECodePage page, uint16_t code) {
-  const uint32_t key =
-      (static_cast<uint32_t>(face) << 24) | (static_cast<uint32_t>(page) << 16) | code;
+  const uint64_t key = (static_cast<uint64_t>(face) << 32) |
+                       (static_cast<uint64_t>(CodePageNumber(page)) << 16) | code;
   auto [it, added] = cache_.try_emplace(key);
   if (added && code != 0x20) {
     TGlyphMask& glyph = it->second;

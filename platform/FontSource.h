@@ -1,12 +1,14 @@
 #pragma once
 // The 12-pixel bitmap fonts the text renderer paints from. Game text is raw
 // 8-bit bytes in a code page; a character is one byte, or a lead byte and a
-// trail byte for the double-byte characters of Shift-JIS.
+// trail byte in the double-byte pages (Japanese, Chinese, Korean).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "base/CodePage.h"
 
 namespace quorin {
 class ISettingsStore;
@@ -14,11 +16,7 @@ class ISettingsStore;
 
 namespace quorin::platform {
 
-// How game text bytes are read.
-enum class ECodePage : uint8_t {
-  Cp932,        // Shift-JIS with the Windows extensions: double-byte characters
-  Windows1252,  // one byte per character
-};
+using quorin::ECodePage;
 
 // One character cell of 12 by 12 pixels: Ink[y * 12 + x] is 1 where the glyph
 // has ink. Glyphs of one-byte characters use the left six columns.
@@ -29,7 +27,7 @@ struct TGlyphMask {
 };
 
 // The two faces of the game: the first font (gothic) and the second
-// (mincho), chosen by the system state.
+// (mincho; the serif face in Korean), chosen by the system state.
 enum class EFontFace : uint8_t { First = 0, Second = 1 };
 
 class IFontSource {
@@ -50,17 +48,22 @@ class THeadlessFontSource final : public IFontSource {
   const TGlyphMask& Glyph(EFontFace face, ECodePage page, uint16_t code) override;
 
  private:
-  std::unordered_map<uint32_t, TGlyphMask> cache_;
+  std::unordered_map<uint64_t, TGlyphMask> cache_;
 };
 
 // The font files of the real source. Each is a setting; the defaults are
-// Debian's shinonome bitmap fonts.
+// Debian's 12-pixel bitmap fonts (packages xfonts-shinonome, xfonts-base,
+// xfonts-baekmuk and xfonts-wqy).
 struct TFontFiles {
   // Setting names, used in the error raised when a file is missing.
   static constexpr const char* kLatinSetting = "FontLatin";
+  static constexpr const char* kUnicodeSetting = "FontUnicode";
   static constexpr const char* kKanaSetting = "FontKana";
   static constexpr const char* kGothicSetting = "FontGothic";
   static constexpr const char* kMinchoSetting = "FontMincho";
+  static constexpr const char* kKoreanSetting = "FontKorean";
+  static constexpr const char* kKoreanSerifSetting = "FontKoreanSerif";
+  static constexpr const char* kChineseSetting = "FontChinese";
 
   // Section of the settings store holding them.
   static constexpr const char* kSettingsKey = "Fonts";
@@ -68,15 +71,21 @@ struct TFontFiles {
   // The defaults, each replaced by its setting when that is not empty.
   static TFontFiles FromSettings(ISettingsStore& settings);
 
-  std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";    // 6x12 ISO 8859-1
-  std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";     // 6x12 JIS X 0201
-  std::string Gothic = "/usr/share/fonts/X11/misc/shnmk12.pcf.gz";     // 12x12 JIS X 0208
-  std::string Mincho = "/usr/share/fonts/X11/misc/shnmk12min.pcf.gz";  // 12x12 JIS X 0208
+  std::string Latin = "/usr/share/fonts/X11/misc/shnm6x12a.pcf.gz";        // 6x12 ISO 8859-1
+  std::string Unicode = "/usr/share/fonts/X11/misc/6x12.pcf.gz";           // 6x12 ISO 10646
+  std::string Kana = "/usr/share/fonts/X11/misc/shnm6x12r.pcf.gz";         // 6x12 JIS X 0201
+  std::string Gothic = "/usr/share/fonts/X11/misc/shnmk12.pcf.gz";         // 12x12 JIS X 0208
+  std::string Mincho = "/usr/share/fonts/X11/misc/shnmk12min.pcf.gz";      // 12x12 JIS X 0208
+  std::string Korean = "/usr/share/fonts/X11/75dpi/gulim12.pcf.gz";        // 12x12 KS X 1001
+  std::string KoreanSerif = "/usr/share/fonts/X11/75dpi/batang12.pcf.gz";  // 12x12 KS X 1001
+  std::string Chinese = "/usr/share/fonts/X11/misc/wenquanyi_9pt.pcf";     // 12px ISO 10646
 };
 
-// The real source (FreeType reading the bitmap font files directly). Raises
-// quorin::EQuorinError naming the setting when a file is missing or
-// unreadable.
-std::unique_ptr<IFontSource> CreateFreeTypeFontSource(const TFontFiles& files);
+// The real source (FreeType reading the bitmap font files directly) for
+// text in one code page: it opens the Latin and Unicode faces and the faces
+// of that page's double-byte characters, and gives empty glyphs for the
+// double-byte characters of any other page. Raises quorin::EQuorinError
+// naming the setting when a file it needs is missing or unreadable.
+std::unique_ptr<IFontSource> CreateFreeTypeFontSource(const TFontFiles& files, ECodePage page);
 
 }  // namespace quorin::platform

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/CodePage.h"
+
 namespace quorin {
 
 namespace {
@@ -89,8 +91,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       pending.BattleTest = numbers;
     } else if (name == "--encoding") {
       line.Encoding = value();
-      if (line.Encoding != "cp932" && line.Encoding != "cp1252") {
-        throw ECommandLineError("option --encoding: expected cp932 or cp1252");
+      if (!ParseCodePage(line.Encoding)) {
+        throw ECommandLineError("option --encoding: '" + line.Encoding +
+                                "' is not a code page (cp1252, cp1251, cp932, cp949, ...)");
       }
     } else if (name == "--no-audio") {
       line.NoAudio = true;
@@ -167,9 +170,11 @@ Game and start:
   --hide-title         hide the title picture (the word "HideTitle", position 2)
   --battle-test TROOP FORMATION CONDITION TERRAIN
                        start straight in a battle and end with it
-  --encoding cp932|cp1252
-                       code page of the game's text (default: the game's
-                       settings file, else guessed from the database)
+  --encoding CODEPAGE  code page of the game's text and file names: cp1252,
+                       cp1250, cp1251, any single-byte Windows page, or the
+                       double-byte cp932 (Japanese), cp949 (Korean), cp936
+                       and cp950 (Chinese) (default: the game's settings
+                       file, else guessed from the database)
   --no-audio           no sound at all
   --seed N             seed the random generator with N instead of the clock
 

@@ -26,7 +26,7 @@ struct TScreenshotRequest {
 struct TCommandLine {
   std::vector<std::string> Words;  // positional words, word 1 first
   std::string GameFolder;          // --game DIR
-  std::string Encoding;            // --encoding cp932|cp1252 (empty: not given)
+  std::string Encoding;            // --encoding CODEPAGE (empty: not given)
   std::optional<uint32_t> Seed;    // --seed N
   bool NoAudio = false;
   bool Headless = false;

@@ -70,8 +70,8 @@ void ApplyStartUpGlobals(const TCommandLine& line, const std::string& gameFolder
   g.QuitRequest = false;
 }
 
-platform::ECodePage& GameCodePage() {
-  static platform::ECodePage page = platform::ECodePage::Cp932;
+ECodePage& GameCodePage() {
+  static ECodePage page = ECodePage::Cp932;
   return page;
 }
 

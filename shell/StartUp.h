@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/FontSource.h"
+#include "base/CodePage.h"
 #include "shell/CommandLine.h"
 
 namespace quorin {
@@ -27,7 +27,7 @@ void ApplyStartUpGlobals(const TCommandLine& line, const std::string& gameFolder
 
 // The code page of the game's texts, chosen at start-up (--encoding, else
 // guessed from the database); the text renderer and the asset lookup use it.
-platform::ECodePage& GameCodePage();
+ECodePage& GameCodePage();
 
 // Exit status of the program.
 inline constexpr int kExitOk = 0;       // normal close, quit request, end of a battle test

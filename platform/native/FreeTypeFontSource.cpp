@@ -1,13 +1,13 @@
-// Glyphs from the shinonome PCF bitmap fonts through FreeType. The fonts are
+// Glyphs from 12-pixel PCF bitmap fonts through FreeType. The fonts are
 // opened by file name: fontconfig hides bitmap fonts on Debian, and the
 // faces must be exactly these 12-pixel ones.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,56 +27,102 @@ struct TFaceCloser {
 using TLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, TLibraryCloser>;
 using TFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, TFaceCloser>;
 
-// One iconv conversion, opened once and reused for every glyph miss.
-class TConverter {
+constexpr char32_t kYenSign = 0xA5;
+// The baseline in the 12 x 12 cell: the 12-pixel faces have an ascent of
+// 10; a face that claims more (the Chinese one says 12) would push its
+// glyphs' last rows out of the cell.
+constexpr int kMaxBaseline = 10;
+constexpr char32_t kWonSign = 0x20A9;
+
+// Shift-JIS double-byte characters to their JIS X 0208 row and cell, through
+// EUC-JP (the fonts' own encoding plus 0x8080).
+class TJisConverter {
  public:
-  TConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~TConverter() {
+  TJisConverter() : cd_(iconv_open("EUC-JP-MS", "CP932")) {}
+  ~TJisConverter() {
     if (Valid()) iconv_close(cd_);
   }
-  TConverter(const TConverter&) = delete;
-  TConverter& operator=(const TConverter&) = delete;
-  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  TJisConverter(const TJisConverter&) = delete;
+  TJisConverter& operator=(const TJisConverter&) = delete;
 
-  // Converts `in` completely; false when the input has no mapping.
-  bool Convert(const char* in, size_t inLen, unsigned char* out, size_t outCap, size_t& outLen) {
-    if (!Valid()) return false;
+  // The JIS X 0208 code (row * 256 + cell, 0x2121 and up), or 0 when the
+  // character lies outside JIS X 0208.
+  uint32_t Convert(uint16_t code) {
+    if (!Valid()) return 0;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in);
+    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    unsigned char out[8];
+    char* src = in;
     char* dst = reinterpret_cast<char*>(out);
-    size_t srcLeft = inLen, dstLeft = outCap;
-    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
-    if (srcLeft != 0) return false;
-    outLen = outCap - dstLeft;
-    return true;
+    size_t srcLeft = 2, dstLeft = sizeof out;
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+      return 0;
+    if (sizeof out - dstLeft != 2 || out[0] < 0xA1) return 0;
+    return ((out[0] & 0x7Fu) << 8) | (out[1] & 0x7Fu);
   }
 
  private:
+  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t cd_;
 };
 
+// A page whose letters are mostly outside the Latin alphabets (Cyrillic,
+// Greek, Hebrew, Arabic, Thai): its text is drawn from the Unicode face
+// throughout, ASCII included, so that one word never mixes two styles.
+bool HasNonLatinLetters(TCodePageDecoder& decoder) {
+  int latin = 0, other = 0;
+  for (uint16_t b = 0x80; b <= 0xFF; ++b) {
+    const auto u = decoder.Decode(b);
+    if (!u) continue;
+    if (*u >= 0xC0 && *u <= 0x24F) ++latin;
+    if (*u >= 0x370 && *u <= 0x1FFF) ++other;
+  }
+  return other > latin;
+}
+
 class TFreeTypeFontSource final : public IFontSource {
  public:
-  explicit TFreeTypeFontSource(const TFontFiles& files)
-      : toJis_("EUC-JP-MS", "CP932"), fromLatin_("UCS-4BE", "CP1252") {
+  TFreeTypeFontSource(const TFontFiles& files, ECodePage page) : page_(page) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) throw EQuorinError("Cannot start the font library");
     lib_.reset(lib);
     latin_ = Open(files.Latin, TFontFiles::kLatinSetting);
-    kana_ = Open(files.Kana, TFontFiles::kKanaSetting);
-    gothic_ = Open(files.Gothic, TFontFiles::kGothicSetting);
-    mincho_ = Open(files.Mincho, TFontFiles::kMinchoSetting);
+    unicode_ = Open(files.Unicode, TFontFiles::kUnicodeSetting);
+    switch (page) {
+      case ECodePage::Cp932:
+        kana_ = Open(files.Kana, TFontFiles::kKanaSetting);
+        first_ = Open(files.Gothic, TFontFiles::kGothicSetting);
+        second_ = Open(files.Mincho, TFontFiles::kMinchoSetting);
+        break;
+      case ECodePage::Cp949:
+        first_ = Open(files.Korean, TFontFiles::kKoreanSetting);
+        second_ = Open(files.KoreanSerif, TFontFiles::kKoreanSerifSetting);
+        break;
+      case ECodePage::Cp936:
+      case ECodePage::Cp950:
+        first_ = Open(files.Chinese, TFontFiles::kChineseSetting);
+        break;
+      default:
+        break;
+    }
   }
 
   const TGlyphMask& Glyph(EFontFace face, ECodePage page, uint16_t code) override {
-    const uint32_t key =
-        (static_cast<uint32_t>(face) << 24) | (static_cast<uint32_t>(page) << 16) | code;
+    const uint64_t key = (static_cast<uint64_t>(face) << 32) |
+                         (static_cast<uint64_t>(CodePageNumber(page)) << 16) | code;
     auto [it, added] = cache_.try_emplace(key);
     if (added) Render(face, page, code, it->second);
     return it->second;
   }
 
  private:
+  // What the source knows of one code page.
+  struct TPage {
+    explicit TPage(ECodePage page) : Decoder(page), UnicodeFirst(HasNonLatinLetters(Decoder)) {}
+    TCodePageDecoder Decoder;
+    bool UnicodeFirst;
+  };
+
   TFace Open(const std::string& path, const char* setting) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -92,75 +138,53 @@ class TFreeTypeFontSource final : public IFontSource {
     return owned;
   }
 
-  // Picks the face and the font's own code for a character of the text.
+  TPage& PageInfo(ECodePage page) { return pages_.try_emplace(page, page).first->second; }
+
   void Render(EFontFace which, ECodePage page, uint16_t code, TGlyphMask& mask) {
-    FT_Face face = nullptr;
-    uint32_t fontCode = 0;
     if (code > 0xFF) {
-      if (page != ECodePage::Cp932) return;
-      const char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-      unsigned char out[8];
-      size_t len = 0;
-      if (!toJis_.Convert(in, 2, out, sizeof out, len) || len != 2 || out[0] < 0xA1) return;
-      face = which == EFontFace::Second ? mincho_.get() : gothic_.get();
-      fontCode = ((out[0] & 0x7Fu) << 8) | (out[1] & 0x7Fu);
-    } else if (page == ECodePage::Cp932) {
-      if (code < 0x80) {
-        face = latin_.get();
-        fontCode = code;
-      } else if (code >= 0xA1 && code <= 0xDF) {
-        face = kana_.get();
-        fontCode = code;
-      } else {
-        return;
-      }
-    } else {
-      const char in[1] = {static_cast<char>(code)};
-      unsigned char out[8];
-      size_t len = 0;
-      if (!fromLatin_.Convert(in, 1, out, sizeof out, len) || len != 4) return;
-      const uint32_t unicode =
-          (uint32_t{out[0]} << 24) | (uint32_t{out[1]} << 16) | (uint32_t{out[2]} << 8) | out[3];
-      face = latin_.get();
-      fontCode = LatinStandIn(unicode);
-      if (fontCode > 0xFF) return;  // the ISO 8859-1 face has nothing else
-    }
-    Paint(face, fontCode, mask);
-  }
-
-  // Windows-1252 punctuation outside ISO 8859-1 drawn with its plain
-  // counterpart: curly quotes as straight ones, dashes as hyphens, the
-  // bullet as the middle dot.
-  static uint32_t LatinStandIn(uint32_t unicode) {
-    switch (unicode) {
-      case 0x2018:
-      case 0x2019:
-      case 0x201A:
-        return '\'';
-      case 0x201C:
-      case 0x201D:
-      case 0x201E:
-        return '"';
-      case 0x2013:
-      case 0x2014:
-        return '-';
-      case 0x2022:
-        return 0xB7;
-      default:
-        return unicode;
+      RenderDoubleByte(which, page, code, mask);
+    } else if (page == ECodePage::Cp932 && code >= 0xA1 && code <= 0xDF) {
+      if (kana_) Paint(kana_.get(), code, mask);  // half-width katakana
+    } else if (IsLeadByte(page, static_cast<unsigned char>(code))) {
+      // A lead byte without its trail has no glyph.
+    } else if (page == ECodePage::Cp932 && code == '\\') {
+      Paint(latin_.get(), kYenSign, mask);  // Japanese fonts show 0x5C as the yen sign
+    } else if (page == ECodePage::Cp949 && code == '\\') {
+      Paint(unicode_.get(), kWonSign, mask);  // and Korean ones as the won sign
+    } else if (const auto unicode = PageInfo(page).Decoder.Decode(code)) {
+      FT_Face first = PageInfo(page).UnicodeFirst ? unicode_.get() : latin_.get();
+      FT_Face second = first == latin_.get() ? unicode_.get() : latin_.get();
+      if (!Paint(first, *unicode, mask)) Paint(second, *unicode, mask);
     }
   }
 
-  static void Paint(FT_Face face, uint32_t fontCode, TGlyphMask& mask) {
+  // Double-byte characters of the page the source was made for.
+  void RenderDoubleByte(EFontFace which, ECodePage page, uint16_t code, TGlyphMask& mask) {
+    if (page != page_ || !first_) return;
+    FT_Face face = which == EFontFace::Second && second_ ? second_.get() : first_.get();
+    if (page == ECodePage::Cp932) {
+      if (const uint32_t jis = toJis_.Convert(code)) Paint(face, jis, mask);
+    } else if (page == ECodePage::Cp949) {
+      // The KS X 1001 part of the page is its bytes less 0x8080; the other
+      // Hangul syllables of the page are not in the 12-pixel faces.
+      if ((code >> 8) >= 0xA1 && (code & 0xFF) >= 0xA1) Paint(face, code & 0x7F7F, mask);
+    } else if (const auto unicode = PageInfo(page).Decoder.Decode(code)) {
+      Paint(face, *unicode, mask);
+    }
+  }
+
+  // False when the face has no glyph for the code.
+  static bool Paint(FT_Face face, uint32_t fontCode, TGlyphMask& mask) {
     const FT_UInt index = FT_Get_Char_Index(face, fontCode);
-    if (index == 0) return;
+    if (index == 0) return false;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0)
-      return;
+      return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    const int baseline =
+        std::min(static_cast<int>(face->size->metrics.ascender >> 6), kMaxBaseline);
     const int left = slot->bitmap_left;
-    const int top = ascent - slot->bitmap_top;
+    const int top = baseline - slot->bitmap_top;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       const int y = top + static_cast<int>(row);
       if (y < 0 || y >= TGlyphMask::kSize) continue;
@@ -174,19 +198,22 @@ class TFreeTypeFontSource final : public IFontSource {
         if (ink) mask.Ink[y * TGlyphMask::kSize + x] = 1;
       }
     }
+    return true;
   }
 
+  ECodePage page_;
   TLibrary lib_;
-  TFace latin_, kana_, gothic_, mincho_;
-  TConverter toJis_;
-  TConverter fromLatin_;
-  std::unordered_map<uint32_t, TGlyphMask> cache_;
+  TFace latin_, unicode_, kana_;
+  TFace first_, second_;  // the double-byte faces of page_: first and second font
+  TJisConverter toJis_;
+  std::map<ECodePage, TPage> pages_;
+  std::unordered_map<uint64_t, TGlyphMask> cache_;
 };
 
 }  // namespace
 
-std::unique_ptr<IFontSource> CreateFreeTypeFontSource(const TFontFiles& files) {
-  return std::make_unique<TFreeTypeFontSource>(files);
+std::unique_ptr<IFontSource> CreateFreeTypeFontSource(const TFontFiles& files, ECodePage page) {
+  return std::make_unique<TFreeTypeFontSource>(files, page);
 }
 
 }  // namespace quorin::platform

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/DataBase.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 
@@ -142,6 +143,57 @@ TEST(HeadlessRun, ScriptedTapReachesTheGameAndRunsRepeatExactly) {
   ASSERT_FALSE(title.empty());
   EXPECT_NE(title, field);
   EXPECT_EQ(field, again);
+}
+
+// The demo game with its title commands and a few names in another code
+// page: the player guesses the page from the names and draws the commands
+// with that page's glyphs, exactly as when the page is given.
+TEST(HeadlessRun, TextOfAnyCodePage) {
+  const std::string demo = DemoGame();
+  if (demo.empty()) GTEST_SKIP() << "demo game not built";
+  const struct {
+    const char* Page;
+    std::vector<std::string> Names;  // in that page: commands, then names
+  } cases[] = {
+      // "Новая игра", "Продолжить", "Выход"; "Зелье", "Воин", "Восстанавливает 50 HP."
+      {"cp1251",
+       {"\xCD\xEE\xE2\xE0\xFF \xE8\xE3\xF0\xE0", "\xCF\xF0\xEE\xE4\xEE\xEB\xE6\xE8\xF2\xFC",
+        "\xC2\xFB\xF5\xEE\xE4", "\xC7\xE5\xEB\xFC\xE5", "\xC2\xEE\xE8\xED",
+        "\xC2\xEE\xF1\xF1\xF2\xE0\xED\xE0\xE2\xEB\xE8\xE2\xE0\xE5\xF2 50 HP."}},
+      // "새 게임", "계속", "종료"; "포션", "전사", "HP를 50 회복한다."
+      {"cp949",
+       {"\xBB\xF5 \xB0\xD4\xC0\xD3", "\xB0\xE8\xBC\xD3", "\xC1\xBE\xB7\xE1", "\xC6\xF7\xBC\xC7",
+        "\xC0\xFC\xBB\xE7", "HP\xB8\xA6 50 \xC8\xB8\xBA\xB9\xC7\xD1\xB4\xD9."}},
+  };
+  for (const auto& c : cases) {
+    fixture::TTempDir dir;
+    const std::string game = dir.File("game/");
+    std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
+    TLcfDataBase db;
+    db.LoadFile(game + "Quorin_RT.ldb");
+    db.Vocabulary.NewGameCommand = c.Names[0];
+    db.Vocabulary.ContinueCommand = c.Names[1];
+    db.Vocabulary.QuitCommand = c.Names[2];
+    db.Item.ByID(1).Name = c.Names[3];
+    db.Player.ByID(1).Name = c.Names[4];
+    db.Item.ByID(1).Description = c.Names[5];
+    db.SaveFile(game + "Quorin_RT.ldb");
+    const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
+      std::vector<std::string> args = {"--headless", "--game",       game,
+                                       "--frames",   "80",           "--seed",
+                                       "3",          "--screenshot", "70:" + dir.File(name)};
+      args.insert(args.end(), extra.begin(), extra.end());
+      const TRun run = RunQuorin(dir, args);
+      EXPECT_EQ(run.Status, 0) << c.Page << ": " << run.Stderr;
+      return ReadAll(dir.File(name));
+    };
+    const std::string guessed = shot("guessed.png", {});
+    const std::string given = shot("given.png", {"--encoding", c.Page});
+    const std::string western = shot("western.png", {"--encoding", "cp1252"});
+    ASSERT_FALSE(guessed.empty()) << c.Page;
+    EXPECT_EQ(guessed, given) << c.Page;
+    EXPECT_NE(guessed, western) << c.Page;
+  }
 }
 
 TEST(HeadlessRun, FailuresExitWithOne) {

@@ -34,7 +34,7 @@ class AssetLookupTest : public ::testing::Test {
     Globals().ProgramFolder = Game();
     previousStore_ = SetSettingsStore(std::make_unique<TMemorySettingsStore>());
     InvalidateAssetCache();
-    SetNameCodePage(932);
+    SetNameCodePage(ECodePage::Cp932);
   }
   void TearDown() override {
     SetSettingsStore(std::move(previousStore_));
@@ -139,10 +139,10 @@ TEST_F(AssetLookupTest, ShiftJisNamesMatchUtf8AndRawNamesOnDisk) {
 }
 
 TEST_F(AssetLookupTest, WithWestern1252CodePageABackslashAfterAnAccentSplits) {
-  SetNameCodePage(1252);
+  SetNameCodePage(ECodePage::Windows1252);
   Put("game/Picture/\xC3\xA9/x.png");  // folder named e-acute
   EXPECT_EQ(FindAsset("\xE9\\x", "Picture", TAssetKind::Image), Game() + "Picture/\xC3\xA9/x.png");
-  SetNameCodePage(932);
+  SetNameCodePage(ECodePage::Cp932);
   InvalidateAssetCache();
   // Read as Shift-JIS, 0xE9 0x5C is one character and there is no folder.
   EXPECT_EQ(FindAsset("\xE9\\x", "Picture", TAssetKind::Image), "");

@@ -125,6 +125,45 @@ TEST_F(SystemGraphicTest, DoubleByteCharactersAndStrayLeadBytes) {
   EXPECT_EQ(Text("a").Pixel(0, 13), 60);
 }
 
+// Each double-byte page pairs bytes by its own lead and trail ranges. With
+// the stand-in fonts a one-byte glyph has ink at its cell's (0, 0), a
+// double-byte one at (0, 0) and (11, 0).
+TEST_F(SystemGraphicTest, DoubleBytePagesPairBytesByTheirOwnRules) {
+  const struct {
+    ECodePage Page;
+    std::string Text;
+    std::vector<int> Ink, Blank;  // x of row 2
+  } cases[] = {
+      {ECodePage::Cp949, "\xB0\x41z", {0, 11, 12}, {6}},  // 0x41 is a trail
+      {ECodePage::Cp949, "\xB0\x5Cz", {6, 12}, {0, 11}},  // 0x5C is not: a lone lead
+      {ECodePage::Cp950, "\xA4\x40z", {0, 11, 12}, {6}},
+      {ECodePage::Cp950, "\xA4\x80z", {6, 12}, {0}},      // 0x80 is no Big5 trail
+      {ECodePage::Cp936, "\x81\x80z", {0, 11, 12}, {6}},  // but a GBK one
+      {ECodePage::Cp932, "\xA0\xA0", {0, 6}, {11}},       // 0xA0 leads nothing
+      {ECodePage::Windows1251, "\xC6\xE4", {0, 6}, {11}},
+  };
+  for (const auto& c : cases) {
+    system.SetCodePage(c.Page);
+    const TKireloSheet s = Text(c.Text);
+    for (int x : c.Ink) EXPECT_EQ(s.Pixel(x, 2), 60) << CodePageNumber(c.Page) << " x " << x;
+    for (int x : c.Blank) EXPECT_EQ(s.Pixel(x, 2), 0) << CodePageNumber(c.Page) << " x " << x;
+  }
+  // The full-width "。" of each page may use the last cell of a line.
+  const struct {
+    ECodePage Page;
+    std::string Stop, Other;
+  } stops[] = {
+      {ECodePage::Cp936, "\xA1\xA3", "\xA1\xA4"},
+      {ECodePage::Cp949, "\xA1\xA3", "\xA1\xA4"},
+      {ECodePage::Cp950, "\xA1\x43", "\xA1\x45"},
+  };
+  for (const auto& c : stops) {
+    system.SetCodePage(c.Page);
+    EXPECT_EQ(Text(c.Stop, 0, 30, 12).Pixel(12, 2), 60) << CodePageNumber(c.Page);
+    EXPECT_EQ(Text(c.Other, 0, 30, 12).Pixel(12, 2), 0) << CodePageNumber(c.Page);
+  }
+}
+
 TEST_F(SystemGraphicTest, TextIsClippedToTheSheet) {
   // Half outside on the left and the bottom: only the inside pixels change.
   const TKireloSheet left = Text("a", 0, 60, -1);

@@ -19,7 +19,7 @@ int InkCount(const TGlyphMask& glyph, int fromX, int toX) {
 }
 
 TEST(FreeTypeFontSource, RendersLatinAndShiftJisText) {
-  auto fonts = CreateFreeTypeFontSource(TFontFiles{});
+  auto fonts = CreateFreeTypeFontSource(TFontFiles{}, ECodePage::Cp932);
   // "Hé!" in Windows-1252: narrow glyphs inside the left six columns.
   for (unsigned char c : std::string("H\xE9!")) {
     const TGlyphMask& glyph = fonts->Glyph(EFontFace::First, ECodePage::Windows1252, c);
@@ -27,11 +27,11 @@ TEST(FreeTypeFontSource, RendersLatinAndShiftJisText) {
     EXPECT_EQ(InkCount(glyph, 6, 12), 0) << int(c);
   }
   EXPECT_EQ(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, ' '), 0, 12), 0);
-  // Curly quotes of Windows-1252 look like the straight ones; the euro sign
-  // has no glyph in the ISO 8859-1 face.
-  EXPECT_EQ(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, 0x94).Ink,
-            fonts->Glyph(EFontFace::First, ECodePage::Windows1252, '"').Ink);
-  EXPECT_EQ(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, 0x80), 0, 12), 0);
+  // The letters and signs of Windows-1252 outside ISO 8859-1 (€, …, Š, Œ,
+  // ™, œ, Ÿ and the curly quotes) come from the Unicode face.
+  for (uint16_t c : {0x80, 0x85, 0x8A, 0x8C, 0x99, 0x9C, 0x9F, 0x93, 0x94}) {
+    EXPECT_GT(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Windows1252, c), 0, 6), 0) << c;
+  }
 
   // "あ" (0x82 0xA0) and "漢" (0x8A 0xBF): full-width, both halves inked.
   for (uint16_t code : {uint16_t{0x82A0}, uint16_t{0x8ABF}}) {
@@ -50,19 +50,35 @@ TEST(FreeTypeFontSource, RendersLatinAndShiftJisText) {
   EXPECT_EQ(InkCount(fonts->Glyph(EFontFace::First, ECodePage::Cp932, 0x8540), 0, 12), 0);
 }
 
+// A missing face stops the player, naming the setting, when the game's code
+// page needs it; the faces of the other pages are not opened.
 TEST(FreeTypeFontSource, MissingFileNamesTheSetting) {
-  TMemorySettingsStore settings;
-  settings.WriteString(TFontFiles::kSettingsKey, TFontFiles::kMinchoSetting,
-                       "/nonexistent/quorin-font.pcf.gz");
-  const TFontFiles files = TFontFiles::FromSettings(settings);
-  EXPECT_EQ(files.Gothic, TFontFiles{}.Gothic);
-  try {
-    CreateFreeTypeFontSource(files);
-    FAIL() << "no error";
-  } catch (const EQuorinError& e) {
-    const std::string text = e.what();
-    EXPECT_NE(text.find("FontMincho"), std::string::npos) << text;
-    EXPECT_NE(text.find("/nonexistent/quorin-font.pcf.gz"), std::string::npos) << text;
+  const struct {
+    const char* Setting;
+    ECodePage Needs, DoesNotNeed;
+  } cases[] = {
+      {TFontFiles::kMinchoSetting, ECodePage::Cp932, ECodePage::Windows1252},
+      {TFontFiles::kKoreanSerifSetting, ECodePage::Cp949, ECodePage::Cp932},
+      {TFontFiles::kChineseSetting, ECodePage::Cp950, ECodePage::Cp949},
+      {TFontFiles::kChineseSetting, ECodePage::Cp936, ECodePage::Windows1251},
+      {TFontFiles::kUnicodeSetting, ECodePage::Windows1251, ECodePage::Windows1251},
+  };
+  for (const auto& c : cases) {
+    TMemorySettingsStore settings;
+    settings.WriteString(TFontFiles::kSettingsKey, c.Setting, "/nonexistent/quorin-font.pcf.gz");
+    const TFontFiles files = TFontFiles::FromSettings(settings);
+    EXPECT_EQ(files.Gothic, TFontFiles{}.Gothic);
+    if (c.DoesNotNeed != c.Needs) {
+      EXPECT_NO_THROW(CreateFreeTypeFontSource(files, c.DoesNotNeed));
+    }
+    try {
+      CreateFreeTypeFontSource(files, c.Needs);
+      ADD_FAILURE() << "no error for " << c.Setting;
+    } catch (const EQuorinError& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(c.Setting), std::string::npos) << text;
+      EXPECT_NE(text.find("/nonexistent/quorin-font.pcf.gz"), std::string::npos) << text;
+    }
   }
 }
 
