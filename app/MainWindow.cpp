@@ -29,6 +29,21 @@ namespace {
 // Windows-1252 "Sin título".
 constexpr const char* kDefaultTitle = "Sin t\xEDtulo";
 
+// The message pool is not built yet: lines the game queues (an actor's
+// level-up, later the event messages) are dropped, and the player says so
+// once on stderr.
+class TUnbuiltMessagePool final : public IMessagePool {
+ public:
+  void Push(const std::string& line) override {
+    if (reported_ || line.empty()) return;
+    reported_ = true;
+    std::fprintf(stderr, "quorin: the message window is not built yet; messages are not shown\n");
+  }
+
+ private:
+  bool reported_ = false;
+};
+
 uint32_t SeedFromLocalTime() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -93,14 +108,7 @@ void TFormLcfGameMain::FormShow() {
   audio_ = std::make_unique<TAudioSonvira>(services_.Audio);
   audio_->InitWave();
   audio_->InitMidi();
-  GameServices().Audio = FacadeAudio(*audio_);
-  GameServices().Keys = &platform::KeyState();
-  GameServices().ResetTiming = [this] { draw_->ResetTiming(); };
-  GameServices().Mouse = [this]() -> std::optional<TMouseInWindow> {
-    TMouseInWindow m;
-    if (!services_.Display->MouseInWindow(m.X, m.Y, m.Width, m.Height)) return std::nullopt;
-    return m;
-  };
+  gameAudio_ = FacadeAudio(*audio_);
   timers_.push_back(pump_->AddTimer(50, [this] {
     audio_->Update();
     audio_->Pump();
@@ -129,7 +137,7 @@ void TFormLcfGameMain::FormShow() {
   SetNameCodePage(GameCodePage());
   fonts_ = platform::CreateFreeTypeFontSource(platform::TFontFiles::FromSettings(SettingsStore()),
                                               GameCodePage());
-  GameServices().Fonts = fonts_.get();
+  HandOverServices();
   saveData_ = std::make_unique<TLcfgSaveData>();
   TWorldLinks& links = WorldLinks();
   links.SystemGraphic = saveData_->System.SystemGraphic();
@@ -139,6 +147,33 @@ void TFormLcfGameMain::FormShow() {
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
   for (int n = 0; n < kSceneCount; ++n)
     loop_->SetScene(static_cast<EScene>(n), scenes_[static_cast<size_t>(n)].get());
+  CheckServices();
+}
+
+void TFormLcfGameMain::HandOverServices() {
+  TGameServices& services = GameServices();
+  services.Audio.Set(*gameAudio_);
+  services.Platform.Set(*this);
+  messages_ = std::make_unique<TUnbuiltMessagePool>();
+  services.Messages.Set(*messages_);
+  services.Fonts = fonts_.get();
+  TWorldLinks& links = WorldLinks();
+  links.MessageWindow.Set(messageWindow_);
+  links.MapScripter.Set(mapScripter_);
+  links.Generator.Set(generator_);
+}
+
+// A service or seam nobody handed over would fail in the middle of a game:
+// say so at once, before the first frame.
+void TFormLcfGameMain::CheckServices() {
+  std::string missing = GameServices().Missing();
+  for (const std::string& part : {WorldLinks().MissingSeams(), BattlerLinks().Missing()}) {
+    if (part.empty()) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += part;
+  }
+  NoteMissing(missing, windows_.State, windows_.Party);
+  if (!missing.empty()) throw EMissingService(missing);
 }
 
 void TFormLcfGameMain::FormCloseQuery() {
@@ -173,6 +208,24 @@ void TFormLcfGameMain::ResetRunState() {
 
 bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {
   return platform::KeyState().IsDown(virtualKey);
+}
+
+uint32_t TFormLcfGameMain::LowestKeyDown() {
+  return platform::KeyState().LowestDown();
+}
+
+void TFormLcfGameMain::ResetTiming() {
+  draw_->ResetTiming();
+}
+
+std::optional<TMouseInWindow> TFormLcfGameMain::MouseInWindow() {
+  TMouseInWindow m;
+  if (!services_.Display->MouseInWindow(m.X, m.Y, m.Width, m.Height)) return std::nullopt;
+  return m;
+}
+
+void TFormLcfGameMain::RequestTitleReturn() {
+  draw_->PostTitleReturn();
 }
 
 void TFormLcfGameMain::SetUpBattleTest() {

@@ -6,6 +6,7 @@
 
 #include "app/PlatformServices.h"
 #include "audio/AudioFacade.h"
+#include "audio/GameAudio.h"
 #include "game/GameState.h"
 #include "graphics/FrameDisplay.h"
 #include "input/MultiInput.h"
@@ -18,13 +19,17 @@
 #include "shell/FrameLoop.h"
 #include "shell/Scene.h"
 #include "windows/GameWindows.h"
+#include "world/FieldSeams.h"
+#include "world/GameServices.h"
 
 namespace quorin {
 
-// The main window: creates every long-lived object in a fixed order, runs
-// the frame loop from the display's idle handler and frees everything again
-// in creation order.
-class TFormLcfGameMain final : public IFrameLoopHost {
+// The main window: creates every long-lived object in a fixed order, hands
+// the game its services and seams once (and fails at start-up when one is
+// missing), runs the frame loop from the display's idle handler and frees
+// everything again in creation order. It is the game's display and
+// keyboard service itself.
+class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
  public:
   TFormLcfGameMain(TPlatformServices& services, const TCommandLine& line);
   ~TFormLcfGameMain() override;  // FormDestroy
@@ -43,6 +48,9 @@ class TFormLcfGameMain final : public IFrameLoopHost {
 
   TKireloDraw& Draw() { return *draw_; }
   const std::string& Title() const { return title_; }
+  // The run-time state root (null before the window was shown).
+  TLcfgSaveData* GameState() { return saveData_.get(); }
+  TLcfScene* Scene(EScene scene) { return scenes_[SceneIndex(scene)].get(); }
 
   // IFrameLoopHost
   EScene SceneNumber() override { return saveData_->System.SceneNumber; }
@@ -56,11 +64,19 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   void CloseMainWindow() override;
   void AfterUpdate() override;
 
+  // IGamePlatform (IsKeyDown above serves both)
+  void ResetTiming() override;
+  std::optional<TMouseInWindow> MouseInWindow() override;
+  uint32_t LowestKeyDown() override;
+  void RequestTitleReturn() override;
+
   // Called after each completed frame wait (headless screenshots).
   std::function<void(uint64_t)> OnFrame;
 
  private:
+  void HandOverServices();
   void CreateScenes();
+  void CheckServices();
   void ShutDownAudio();
 
   TPlatformServices& services_;
@@ -69,6 +85,7 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   std::unique_ptr<platform::TEventPump> pump_;
   std::unique_ptr<TKireloDraw> draw_;
   std::unique_ptr<TAudioSonvira> audio_;
+  std::unique_ptr<IGameAudio> gameAudio_;
   std::unique_ptr<TMultiInput> input_;
   std::unique_ptr<TLcfMapTree> mapTree_;
   std::unique_ptr<TLcfMap> currentMap_;
@@ -77,6 +94,12 @@ class TFormLcfGameMain final : public IFrameLoopHost {
   // The field's long-lived objects (map state, hero, vehicles, events).
   std::unique_ptr<TFieldWorld> fieldWorld_;
   TWindowContext windows_;
+  // Stand-ins for the parts not built yet (message window and pool, map
+  // interpreter, map generator); each says on stderr what it cannot do.
+  std::unique_ptr<IMessagePool> messages_;
+  TNoMessageWindow messageWindow_;
+  TReleasingMapScripter mapScripter_;
+  TNoMapLayerGenerator generator_;
   std::array<std::unique_ptr<TLcfScene>, kSceneCount> scenes_;
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;

@@ -14,17 +14,12 @@ void TFormLcfGameMain::CreateScenes() {
   windows_.System = WorldLinks().SystemGraphic;
   windows_.Input = input_.get();
   windows_.Board = &draw_->Board();
-  windows_.SceneNumber = [this] { return SceneNumber(); };
+  windows_.State.Set(saveData_->System);
   windows_.Party.Set(saveData_->PartyInfo);
 
   auto field = std::make_unique<TLcfFieldScene>(*draw_, *input_);
   fieldWorld_->Link(*field);
-  auto title = std::make_unique<TLcfTitleScene>(*draw_, *input_, windows_);
-  title->Field = field.get();
-  title->StartNewGame = [this, f = field.get()] {
-    saveData_->ResetAll();
-    fieldWorld_->StartNewGame(*f);
-  };
+  auto title = std::make_unique<TLcfTitleScene>(*draw_, *input_, windows_, *fieldWorld_, *field);
 
   scenes_[SceneIndex(EScene::Field)] = std::move(field);
   // scenes_[SceneIndex(EScene::Menu)]     = TLcfMenuScene

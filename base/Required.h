@@ -42,4 +42,16 @@ class TRequired {
   T* target_ = nullptr;
 };
 
+// Adds the names of the links that were never handed over to a
+// comma-separated list (for the start-up check of a set of links).
+template <class... T>
+void NoteMissing(std::string& list, const TRequired<T>&... links) {
+  const auto note = [&list](bool set, const char* name) {
+    if (set) return;
+    if (!list.empty()) list += ", ";
+    list += name;
+  };
+  (note(links.IsSet(), links.Name()), ...);
+}
+
 }  // namespace quorin

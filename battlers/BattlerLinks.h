@@ -81,6 +81,12 @@ struct TBattlerLinks {
     Screen.Clear();
     Surroundings.Clear();
   }
+  // The names of the links never handed over (see TGameServices::Missing).
+  std::string Missing() const {
+    std::string missing;
+    NoteMissing(missing, Party, Troop, Screen, Surroundings);
+    return missing;
+  }
 };
 
 // The program-wide links.

@@ -339,9 +339,9 @@ void TLcfgScreen::RestoreAnimation() {
 }
 
 void TLcfgScreen::SetUpAnimation() {
-  animationRecord_ = host_.FindAnimation ? host_.FindAnimation(AnimationId) : nullptr;
+  animationRecord_ = host_->FindAnimation(AnimationId);
   animation_->Setup(animationRecord_, 0, false);
-  animationTarget_ = host_.FindTarget ? host_.FindTarget(AnimationTargetCode) : nullptr;
+  animationTarget_ = host_->FindTarget(AnimationTargetCode);
 }
 
 void TLcfgScreen::UpdateAnimation() {
@@ -360,7 +360,12 @@ void TLcfgScreen::UpdateAnimation() {
     const TAnimationFlash target = animation_->TargetFlash(k);
     animationTarget_->FlashFromAnimation(target.Red, target.Green, target.Blue, target.Level, 0);
   }
-  if ((AnimationCounter & 1) && host_.PlaySound) animation_->PlayFrameSounds(k, host_.PlaySound);
+  if (AnimationCounter & 1) {
+    animation_->PlayFrameSounds(
+        k, [this](const std::string& path, int volume, int tempo, int balance) {
+          host_->PlaySound(path, volume, tempo, balance);
+        });
+  }
 }
 
 void TLcfgScreen::DrawAnimation(TKireloBoard& board) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Required.h"
 #include "graphics/Sheet.h"
 #include "storage/Catalog.h"
 
@@ -27,15 +28,18 @@ class IScreenAnimationTarget {
   virtual void FlashFromAnimation(int red, int green, int blue, int level, int frames) = 0;
 };
 
-// How the screen reaches the rest of the world for the map animation: the
-// database animation of an ID and the character of a target code (10001 hero,
-// 10002 boat, 10003 ship, 10004 airship, otherwise a map event ID). Either may
-// answer nothing.
-struct TScreenAnimationHost {
-  std::function<const TLcfAnimationItem*(int id)> FindAnimation;
-  std::function<IScreenAnimationTarget*(int code)> FindTarget;
-  // Plays a frame's sound file (already looked up) through the audio facade.
-  std::function<void(const std::string& path, int volume, int tempo, int balance)> PlaySound;
+// How the screen reaches the rest of the world for the map animation. The
+// run-time state root implements it and hands itself over when it links.
+class IScreenAnimationHost {
+ public:
+  virtual ~IScreenAnimationHost() = default;
+  // The database animation of an ID, or null.
+  virtual const TLcfAnimationItem* FindAnimation(int id) = 0;
+  // The character of a target code (10001 hero, 10002 boat, 10003 ship,
+  // 10004 airship, otherwise a map event ID), or null.
+  virtual IScreenAnimationTarget* FindTarget(int code) = 0;
+  // Plays a frame's sound file (already looked up).
+  virtual void PlaySound(const std::string& path, int volume, int tempo, int balance) = 0;
 };
 
 class TLcfgScreen : public TCatalogBaseItem {
@@ -53,7 +57,7 @@ class TLcfgScreen : public TCatalogBaseItem {
 
   void DescribeField(TFieldTable& t) override;
 
-  void SetAnimationHost(TScreenAnimationHost host) { host_ = std::move(host); }
+  void SetAnimationHost(IScreenAnimationHost& host) { host_.Set(host); }
 
   // Negative frame counts count as 0.
   void Tint(int red, int green, int blue, int saturation, int frames);
@@ -118,7 +122,7 @@ class TLcfgScreen : public TCatalogBaseItem {
   void DrawParticles(TKireloBoard& board, const TRect& piece, int lifeLimit, int opacityFactor);
   void DrawFog(TKireloBoard& board);
 
-  TScreenAnimationHost host_;
+  TRequired<IScreenAnimationHost> host_{"map animation host"};
   std::unique_ptr<TLcfAnimationGraphic> animation_;
   const TLcfAnimationItem* animationRecord_ = nullptr;
   IScreenAnimationTarget* animationTarget_ = nullptr;  // not owned; reset on map change

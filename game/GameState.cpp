@@ -15,15 +15,6 @@ TLcfgSaveData* current = nullptr;
 TLcfgSaveData::TLcfgSaveData() {
   if (!current) current = this;
   Map.SetEvents(&Events);
-  // Saved events count only for the map file and the database they were
-  // saved with (the hero's record, read first, holds both save counts).
-  Events.KeepSavedEvents = [this] {
-    const TLcfMap* file = WorldLinks().MapFile;
-    return file && Hero.MapSaveCounter == file->SaveCount;
-  };
-  CommonEvents.KeepSavedEvents = [this] {
-    return Hero.DatabaseSaveCounter == DataBase().System.SaveCount;
-  };
   Link();
   ResetAll();
 }
@@ -52,6 +43,7 @@ void TLcfgSaveData::Link() {
   battlers.Troop.Set(*this);
   battlers.Screen.Set(Screen);
   battlers.Surroundings.Set(*this);
+  Screen.SetAnimationHost(*this);
 }
 
 namespace {
@@ -129,13 +121,31 @@ std::optional<bool> TLcfgSaveData::FieldSkillUsable(const TLcfSkillItem& skill) 
 }
 
 void TLcfgSaveData::PushMessage(const std::string& line) {
-  GameServices().Message(line);
+  GameServices().Messages->Push(line);
 }
 
 void TLcfgSaveData::PlaySound(const std::string& path, int32_t volume, int32_t tempo,
                               int32_t balance) {
-  if (IGameAudio* audio = GameServices().Audio.get())
-    audio->PlaySound(path, volume, tempo, balance);
+  GameServices().Audio->PlaySound(path, volume, tempo, balance);
+}
+
+const TLcfAnimationItem* TLcfgSaveData::FindAnimation(int id) {
+  return DataBase().Animation.Find(id);
+}
+
+IScreenAnimationTarget* TLcfgSaveData::FindTarget(int code) {
+  switch (code) {
+    case 10001:
+      return &Hero;
+    case 10002:
+      return &Boat;
+    case 10003:
+      return &Ship;
+    case 10004:
+      return &Airship;
+    default:
+      return static_cast<TLcfgCharacter*>(Map.EventList().Find(code));
+  }
 }
 
 int TLcfgSaveData::Condition() const {

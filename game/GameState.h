@@ -28,7 +28,9 @@
 
 namespace quorin {
 
-class TLcfgSaveData final : public IBattlerSurroundings, public ITroop {
+class TLcfgSaveData final : public IBattlerSurroundings,
+                            public ITroop,
+                            public IScreenAnimationHost {
  public:
   // Creates every run-time object, links them (Link) and resets them. The
   // database should be loaded (the actors, the start party and the common
@@ -79,6 +81,11 @@ class TLcfgSaveData final : public IBattlerSurroundings, public ITroop {
   int Size() const override { return 0; }
   TLcfgUnitItem* MemberAt(int /*position*/) override { return nullptr; }
   int Condition() const override;
+
+  // IScreenAnimationHost: the map animation's record and target (its sounds
+  // play through PlaySound above).
+  const TLcfAnimationItem* FindAnimation(int id) override;
+  IScreenAnimationTarget* FindTarget(int code) override;
 };
 
 // The program-wide holder, created (and reset) at its first use. A holder

@@ -45,6 +45,7 @@ class TLcfChipSetGraphic {
   // Remembers the tile set (none: no picture) for its water motion and loads
   // its picture. The record must outlive its use here.
   void SetChipSet(const TLcfChipSetItem* record);
+  const TLcfChipSetItem* ChipSet() const { return record_; }
   // Loads the picture of that name from the folder "ChipSet" unless it is
   // the one loaded; errors propagate.
   void LoadChipSet(const std::string& fileName);

@@ -145,6 +145,10 @@ void TKireloDraw::RequestReset() {
   throw EKireloDrawReset();
 }
 
+void TKireloDraw::PostTitleReturn() {
+  pump_.Source().PostUser(kTitleReturnEvent);
+}
+
 void TKireloDraw::Idle() {
   if (inMain_) return;
   struct TClearInMain {
@@ -189,6 +193,9 @@ void TKireloDraw::HandleEvent(const platform::TPlatformEvent& event) {
     case TEventKind::Expose:
     case TEventKind::RenderReset:
       display_.Repaint();
+      break;
+    case TEventKind::User:
+      if (event.Code == kTitleReturnEvent && inMain_) RequestReset();
       break;
     default:
       break;

@@ -33,6 +33,8 @@ inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkF4 = 0x73;
 inline constexpr uint32_t kVkF5 = 0x74;
 inline constexpr uint32_t kVkF12 = 0x7B;
+// The user event that returns the game to the title as F12 does.
+inline constexpr int32_t kTitleReturnEvent = 0x7B;
 
 // The display component: owns the board every scene draws into, shows it,
 // paces the game against the millisecond clock (a schedule of whole seconds
@@ -81,6 +83,9 @@ class TKireloDraw {
   // is terminating.
   void ProcessMessages();
   [[noreturn]] void RequestReset();
+  // The game returns to the title as after a press of F12: at the next turn
+  // of the event pump while the main routine runs, never inside this call.
+  void PostTitleReturn();
   void ToggleScreenMode();
 
   // One idle call: runs OnMain then WaitFrame, unless already inside;

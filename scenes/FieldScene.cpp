@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "base/ProgramGlobals.h"
-#include "base/Random.h"
-#include "battlers/Actor.h"
 #include "database/DataBase.h"
 #include "effects/Pictures.h"
 #include "effects/ScreenEffects.h"
 #include "graphics/ChipSetGraphic.h"
 #include "graphics/SystemGraphic.h"
-#include "platform/KeyState.h"
 #include "world/Directions.h"
 #include "world/Event.h"
 #include "world/GameServices.h"
@@ -26,44 +23,21 @@ namespace quorin {
 namespace {
 
 constexpr int kMessageForcesDraw = 7;
-constexpr int kNoErase = 20;
 constexpr uint32_t kVirtualKeyF9 = 0x78;
-// Transition slots of the system state.
-constexpr size_t kTeleportErase = 0, kTeleportShow = 1, kBattleStartErase = 2;
-// Music of the system state by database index.
-constexpr size_t kBattleMusic = 1, kInnMusic = 3, kGameOverMusic = 7;
-constexpr size_t kBattleStartSound = 5;
 // Tile flag: drawn above the characters.
 constexpr int32_t kAboveFlag = 16;
 
 }  // namespace
 
 TLcfFieldScene::TLcfFieldScene(TKireloDraw& display, TMultiInput& input)
-    : TLcfScene(display, input), releasing_(std::make_unique<TReleasingMapScripter>(events_)) {
-  message_ = &noMessage_;
-  scripter_ = releasing_.get();
-}
+    : TLcfScene(display, input) {}
 
 TLcfFieldScene::~TLcfFieldScene() = default;
-
-void TLcfFieldScene::SetEvents(TLcfgEvent* events, TLcfgCommonEvent* commonEvents) {
-  events_ = events;
-  commonEvents_ = commonEvents;
-}
-
-void TLcfFieldScene::SetMessageWindow(IFieldMessageWindow* window) {
-  message_ = window ? window : &noMessage_;
-}
-
-void TLcfFieldScene::SetMapScripter(IMapScripter* scripter) {
-  scripter_ = scripter ? scripter : releasing_.get();
-}
 
 void TLcfFieldScene::Reset() {
   TLcfScene::Reset();
   FadedIn = false;
-  TransferPending = false;
-  TransferMapId = TransferX = TransferY = TransferDirection = 0;
+  sequences_.Reset();
   ForceDraw = false;
 }
 
@@ -74,10 +48,6 @@ EScene TLcfFieldScene::CurrentScene() const {
 
 void TLcfFieldScene::SetScene(EScene number) {
   if (TLcfgSystem* system = WorldLinks().System) system->SceneNumber = number;
-}
-
-bool TLcfFieldScene::ScreenBlack() {
-  return Display().Board().Brightness() == 0;
 }
 
 void TLcfFieldScene::ZoomCentre(int& x, int& y) const {
@@ -107,27 +77,28 @@ void TLcfFieldScene::UpdateCharacters() {
 
 void TLcfFieldScene::Update() {
   TWorldLinks& links = WorldLinks();
+  IFieldMessageWindow& message = *links.MessageWindow;
   if (!FadedIn) {
     FadeIn(10);
     FadedIn = true;
   }
-  if (!message_->IsIdle()) message_->ClearKeepOpen();
+  if (!message.IsIdle()) message.ClearKeepOpen();
   ClearUpdatedMarks();
-  if (commonEvents_) commonEvents_->RunParallelSteps();
+  if (links.CommonEvents) links.CommonEvents->RunParallelSteps();
   UpdateCharacters();
-  message_->Update();
+  message.Update();
   if (links.PartyInfo) links.PartyInfo->TickTimers();
   if (links.Screen) links.Screen->Update();
   if (links.Pictures) links.Pictures->UpdateAll();
-  scripter_->RunFrame();
+  links.MapScripter->RunFrame();
   if (links.Panorama) links.Panorama->UpdateAutoScroll();
-  if (TransferPending) PerformTransfer();
-  if (message_->State() == kMessageForcesDraw) ForceDraw = true;
+  if (sequences_.TransferPending()) sequences_.PerformTransfer();
+  sequences_.FinishFrame();
+  if (message.State() == kMessageForcesDraw) ForceDraw = true;
   if (CurrentScene() != EScene::Field) {
     FadeOut(10);
     FadedIn = false;
-  } else if (Globals().IsTestPlay && GameServices().Keys &&
-             GameServices().Keys->IsDown(kVirtualKeyF9)) {
+  } else if (Globals().IsTestPlay && GameServices().Platform->IsKeyDown(kVirtualKeyF9)) {
     SetScene(EScene::Debug);
   }
 }
@@ -201,7 +172,8 @@ void TLcfFieldScene::DrawTimers() {
   TLcfgPartyInfo* party = links.PartyInfo;
   TLcfSystemGraphic* graphic = links.SystemGraphic;
   if (!party || !graphic) return;
-  const int y = message_->IsShown() && message_->IsAtTop() ? 220 : 4;
+  const IFieldMessageWindow& message = *links.MessageWindow;
+  const int y = message.IsShown() && message.IsAtTop() ? 220 : 4;
   for (int timer = 0; timer < 2; ++timer) {
     const auto& t = party->Timer(timer);
     if (t.Shown) graphic->DrawTimer(Display().Board(), timer == 0 ? 4 : 276, y, t.Frames);
@@ -246,151 +218,11 @@ void TLcfFieldScene::Draw() {
   if (links.Screen) links.Screen->DrawWeather(board);
   if (links.Pictures && links.Screen) links.Pictures->DrawAll(board, *links.Screen);
   if (links.Screen) links.Screen->DrawAnimation(board);
-  message_->Draw(board);
+  links.MessageWindow->Draw(board);
   DrawTimers();
   if (links.SystemGraphic && DataBase().System.FrameEnabled)
     links.SystemGraphic->DrawScreenFrame(board);
   ForceDraw = false;
-}
-
-// --- Sequences -------------------------------------------------------------------
-
-void TLcfFieldScene::StartBattle() {
-  TWorldLinks& links = WorldLinks();
-  TLcfgSystem* system = links.System;
-  message_->Close();
-  if (system && system->Transition(kBattleStartErase) != kNoErase && links.Hero) {
-    links.Hero->Frame = 1;
-    links.Hero->AnimationCount = 0;
-  }
-  DrawFrame();
-  if (system) {
-    system->Music[TLcfgSystem::kBeforeBattleMusic].Assign(
-        system->Music[TLcfgSystem::kCurrentMusic]);
-    system->PlaySound(system->SystemSound(kBattleStartSound));
-    system->PlayMusic(system->SystemMusic(kBattleMusic));
-    system->FaceName.clear();
-    system->FaceIndex = 0;
-  }
-  BattleScreenWasBlack = ScreenBlack();
-  if (!BattleScreenWasBlack) FlashScreen();
-  EraseScreen(system ? system->Transition(kBattleStartErase) : transition::Fade);
-  SetScene(EScene::Battle);
-  TBattleRequest& battle = links.Battle;
-  if (battle.Condition != 0 || battle.TerrainId < 1) return;
-  const auto* terrain =
-      static_cast<const TLcfGroundItem*>(DataBase().Ground.Find(battle.TerrainId));
-  if (!terrain) return;
-  const int32_t flags = terrain->SpecialConditions;
-  const int32_t chances[4] = {terrain->InitiativeChance, terrain->BackAttackChance,
-                              terrain->SurroundChance, terrain->PincerChance};
-  for (int k = 0; k < 4; ++k) {
-    if ((flags & (1 << k)) && Random(100) < chances[k]) {
-      battle.Condition = k + 1;
-      return;
-    }
-  }
-}
-
-void TLcfFieldScene::RestAtInn() {
-  TWorldLinks& links = WorldLinks();
-  TLcfgSystem* system = links.System;
-  TLcfMusic copied;
-  if (system) {
-    copied.Assign(system->Music[TLcfgSystem::kCurrentMusic]);
-    system->FadeOutMusic(800);
-  }
-  message_->Close();
-  if (links.Hero) links.Hero->Frame = 1;
-  FadeOut(3);
-  if (system) system->PlayMusic(system->SystemMusic(kInnMusic));
-  if (links.PartyInfo) {
-    for (int i = 0; i < links.PartyInfo->MemberCount(); ++i) {
-      if (TLcfgPlayerItem* member = links.PartyInfo->MemberAt(i)) member->RecoverAll();
-    }
-  }
-  for (int frame = 0; frame < 600; ++frame) {
-    Display().Present();
-    Display().WaitFrame();
-    if (!InnMusicRunning || !InnMusicRunning()) break;
-  }
-  if (system) system->PlayMusic(copied);
-  FadeIn(3);
-}
-
-void TLcfFieldScene::CheckGameOver() {
-  TWorldLinks& links = WorldLinks();
-  TLcfgPartyInfo* party = links.PartyInfo;
-  if (!party || party->MemberCount() == 0) return;
-  for (int i = 0; i < party->MemberCount(); ++i) {
-    const TLcfgPlayerItem* member = party->MemberAt(i);
-    if (member && member->IsAlive()) return;
-  }
-  if (CurrentScene() == EScene::Field) {
-    message_->Close();
-    // A bounded wait: a window that never reports closing cannot hang the game.
-    for (int frame = 0; frame < 600 && !message_->IsIdle(); ++frame) {
-      Update();
-      DrawFrame();
-    }
-  }
-  if (links.System) links.System->PlayMusic(links.System->SystemMusic(kGameOverMusic));
-  SetScene(EScene::GameOver);
-  FadeOut(3);
-}
-
-void TLcfFieldScene::RequestTransfer(int32_t mapId, int32_t x, int32_t y, int32_t direction) {
-  TransferMapId = mapId;
-  TransferX = x;
-  TransferY = y;
-  TransferDirection = direction;
-  TransferPending = true;
-}
-
-void TLcfFieldScene::PerformTransfer() {
-  TWorldLinks& links = WorldLinks();
-  TLcfgParty* hero = links.Hero;
-  if (!TransferPending || !hero || hero->Leaving) return;
-  TLcfgSystem* system = links.System;
-  message_->Close();
-  const int erase = system ? system->Transition(kTeleportErase) : transition::Fade;
-  const bool erased = !ScreenBlack() && erase != kNoErase;
-  if (erased) {
-    hero->Frame = 1;
-    EraseScreen(erase);
-  }
-  // A transfer asked for while the events are refreshed is carried out here
-  // too; the bound keeps two events that send each other away from hanging.
-  for (int guard = 0; TransferPending && guard < 1000; ++guard) {
-    TransferPending = false;
-    const int32_t before = links.Map ? links.Map->EnteredMapId() : 0;
-    hero->MoveTo(TransferMapId, TransferX, TransferY);
-    const int32_t after = links.Map ? links.Map->EnteredMapId() : 0;
-    if (after != before) {
-      if (links.Screen) {
-        links.Screen->StopFlash();
-        // A battle animation shown over the old map ends with it.
-        links.Screen->StopAnimation();
-      }
-      if (links.Pictures) links.Pictures->EraseAll();
-    }
-    if (ScreenBlack()) hero->Frame = 1;
-    const int d = DirectionFromTransfer(TransferDirection);
-    if (d >= 0) hero->Direction = static_cast<uint8_t>(d);
-    hero->UpdateFacing();
-    RefreshAllEvents();
-    Display().ProcessMessages();
-  }
-  TransferPending = false;
-  if (erased) ShowScreen(system ? system->Transition(kTeleportShow) : transition::Fade);
-}
-
-void TLcfFieldScene::RefreshAllEvents() {
-  if (!events_) return;
-  for (int i = 0; i < static_cast<int>(events_->Count()); ++i)
-    events_->EventByIndex(i).UpdatedThisFrame = 0;
-  if (commonEvents_) commonEvents_->RunParallelSteps();
-  for (int i = 0; i < static_cast<int>(events_->Count()); ++i) events_->EventByIndex(i).Update();
 }
 
 }  // namespace quorin

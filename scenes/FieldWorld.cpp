@@ -3,7 +3,6 @@
 #include "base/Errors.h"
 #include "maps/MapTree.h"
 #include "scenes/FieldScene.h"
-#include "world/GameServices.h"
 #include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
@@ -18,7 +17,8 @@ TFieldWorld::TFieldWorld(TLcfgSaveData& state)
       Airship(state.Airship),
       Events(state.Events),
       CommonEvents(state.CommonEvents),
-      Teleport(state.Teleport) {
+      Teleport(state.Teleport),
+      state_(state) {
   ChipSet.SetTransparent(true);
   CharSets.Transparent = true;
 }
@@ -32,38 +32,29 @@ void TFieldWorld::Link(TLcfFieldScene& field) {
   links.ChipSet = &ChipSet;
   links.CharSets = &CharSets;
   if (links.System && !links.SystemGraphic) links.SystemGraphic = links.System->SystemGraphic();
-  links.ScriptRunning = [&field] { return field.MapScripter().IsRunning(); };
-  links.MessageShown = [&field] { return field.MessageWindow().IsShown(); };
-  links.CommonAutoStartReady = [this] { return CommonEvents.AnyAutoStartReady(); };
-  links.StartBattle = [&field] { field.StartBattle(); };
-
-  TGameServices& services = GameServices();
-  services.RefreshAllEvents = [this] { Events.RefreshAll(); };
-  field.SetEvents(&Events, &CommonEvents);
-  linked_ = true;
+  links.Field.Set(field.Sequences());
+  field_ = &field;
 }
 
 void TFieldWorld::Unlink() {
-  if (!linked_) return;
-  linked_ = false;
+  if (!field_) return;
   TWorldLinks& links = WorldLinks();
   if (links.ChipSet == &ChipSet) links.ChipSet = nullptr;
   if (links.CharSets == &CharSets) links.CharSets = nullptr;
-  links.ScriptRunning = nullptr;
-  links.MessageShown = nullptr;
-  links.CommonAutoStartReady = nullptr;
-  links.StartBattle = nullptr;
-  TGameServices& services = GameServices();
-  services.RefreshAllEvents = nullptr;
+  links.Field.ClearIf(field_->Sequences());
+  field_ = nullptr;
 }
 
-void TFieldWorld::StartNewGame(TLcfFieldScene& field) {
+void TFieldWorld::StartNewGame() {
+  if (!field_) throw EMissingService("field for the new game");
+  state_.ResetAll();
   const TLcfMapTree* tree = WorldLinks().MapTree;
   const int32_t mapId = tree ? tree->StartPosition.StartMap(0) : 0;
   if (mapId == 0) throw EQuorinError("The game has no start position for the party");
-  field.Reset();
-  field.RequestTransfer(mapId, tree->StartPosition.StartX(0), tree->StartPosition.StartY(0), 0);
-  field.PerformTransfer();
+  field_->Reset();
+  TFieldSequences& sequences = field_->Sequences();
+  sequences.RequestTransfer(mapId, tree->StartPosition.StartX(0), tree->StartPosition.StartY(0), 0);
+  sequences.PerformTransfer();
 }
 
 }  // namespace quorin

@@ -3,9 +3,8 @@
 // the hero, the three vehicles, the map's events, the common events and the
 // teleport list belong to the run-time state root (which creates, links and
 // resets them); the tile and character graphics, which are not saved, live
-// here. Link() publishes the graphics and the field scene's seams through
-// the program-wide world links and services; StartNewGame() puts the party
-// on its start position.
+// here. Link() publishes the graphics and the field's sequences through the
+// world links; StartNewGame() begins a new game on the field.
 #include "game/GameState.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
@@ -21,18 +20,17 @@ class TFieldWorld {
   TFieldWorld(const TFieldWorld&) = delete;
   TFieldWorld& operator=(const TFieldWorld&) = delete;
 
-  // Fills the world links (the map file, the tree, the system state and the
-  // party must be linked by their owner) and the services' field hooks, and
-  // hands the events to the field scene.
+  // Links the graphics and the field's sequences (the run-time state root
+  // links its own objects).
   void Link(TLcfFieldScene& field);
   // Clears everything Link() filled.
   void Unlink();
-  // The party's start position from the map tree; raises EQuorinError when
-  // the game has none. The hero gets there through the field's transfer.
-  // (The run-time state is reset by the save data holder beforehand.)
-  void StartNewGame(TLcfFieldScene& field);
+  // A new game: every run-time object reset, then the party sent to its
+  // start position from the map tree through the field's transfer. Raises
+  // EQuorinError when the game has no start position.
+  void StartNewGame();
 
-  // The save data holder's objects.
+  // The run-time state root's objects.
   TLcfgMap& Map;
   TLcfgPanorama& Panorama;
   TLcfgParty& Hero;
@@ -45,7 +43,8 @@ class TFieldWorld {
   TLcfCharSetGraphic CharSets;
 
  private:
-  bool linked_ = false;
+  TLcfgSaveData& state_;
+  TLcfFieldScene* field_ = nullptr;
 };
 
 }  // namespace quorin

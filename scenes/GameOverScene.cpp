@@ -28,10 +28,7 @@ void TLcfGameOverScene::Update() {
   if (!Input().IsTriggered(button::Decision) && !Input().IsTriggered(button::Cancel)) return;
   FadeOut(1);
   Reset();
-  if (RequestReset)
-    RequestReset();
-  else
-    Display().RequestReset();
+  Display().RequestReset();
 }
 
 void TLcfGameOverScene::Draw() {

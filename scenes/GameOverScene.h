@@ -1,8 +1,7 @@
 #pragma once
 // Game over: the game-over picture until the decision or cancel key, then
-// the game restarts at the title.
-#include <functional>
-
+// the game restarts at the title (the display's reset unwinds the frame
+// loop).
 #include "graphics/Sheet.h"
 #include "shell/Scene.h"
 
@@ -15,10 +14,6 @@ class TLcfGameOverScene : public TLcfScene {
   void Reset() override;
   void Update() override;
   void Draw() override;
-
-  // Restarts the game (default: the display's reset, which unwinds the
-  // frame loop).
-  std::function<void()> RequestReset;
 
   TKireloSheet Picture;
 

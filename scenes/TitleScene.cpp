@@ -7,7 +7,8 @@
 #include "graphics/AssetImage.h"
 #include "graphics/SystemGraphic.h"
 #include "save/SaveHeader.h"
-#include "scenes/FieldSeams.h"
+#include "scenes/FieldWorld.h"
+#include "world/FieldSeams.h"
 #include "world/GameServices.h"
 #include "world/SystemState.h"
 #include "world/WorldLinks.h"
@@ -30,8 +31,9 @@ void PlaySystemSound(size_t slot) {
 
 }  // namespace
 
-TLcfTitleScene::TLcfTitleScene(TKireloDraw& display, TMultiInput& input, TWindowContext& windows)
-    : TLcfScene(display, input), windows_(windows) {}
+TLcfTitleScene::TLcfTitleScene(TKireloDraw& display, TMultiInput& input, TWindowContext& windows,
+                               TFieldWorld& world, TLcfScene& field)
+    : TLcfScene(display, input), windows_(windows), world_(world), field_(field) {}
 
 TLcfTitleScene::~TLcfTitleScene() = default;
 
@@ -55,12 +57,13 @@ void TLcfTitleScene::Prepare() {
   SetPrepared(true);
   TitleSheet.SetSize(320, 240);
   ContinueAvailable = AnySlotSaved();
-  GameServices().ContinueAvailable = ContinueAvailable;
+  TTitleFlags& flags = GameServices().Title;
+  flags.ContinueAvailable = ContinueAvailable;
   const std::string& picture = DataBase().System.TitlePicture;
   TitleSheet.Transparent = true;
   LoadAssetImage(TitleSheet, picture, "Title");
   const bool showTitle = Globals().ShowTitle;
-  GameServices().TitleShown = showTitle;
+  flags.Shown = showTitle;
   if (showTitle) {
     if (TLcfgSystem* system = System()) system->PlayMusic(system->SystemMusic(kTitleMusic));
   }
@@ -79,8 +82,8 @@ void TLcfTitleScene::Prepare() {
     window_->SetCursorInput(true);
     window_->SetActive(true);
   }
-  if (GameServices().TitleContinueRequest) {
-    GameServices().TitleContinueRequest = false;
+  if (flags.ContinueRequest) {
+    flags.ContinueRequest = false;
     if (window_) window_->SetIndex(1);
     continueRequested_ = true;
   }
@@ -132,9 +135,9 @@ void TLcfTitleScene::BeginNewGame() {
   if (TLcfgSystem* system = System()) system->StopMusic();
   for (int i = 0; i < 16; ++i) Display().WaitFrame();
   if (TLcfgSystem* system = System()) system->SceneNumber = EScene::Field;
-  if (StartNewGame) StartNewGame();
+  world_.StartNewGame();
   if (TLcfgSystem* system = System()) system->SceneNumber = EScene::Field;
-  if (Field) Field->FadeIn(3);
+  field_.FadeIn(3);
 }
 
 void TLcfTitleScene::Continue() {
@@ -152,10 +155,8 @@ void TLcfTitleScene::Quit() {
   PlaySystemSound(kDecisionSound);
   if (TLcfgSystem* system = System()) system->FadeOutMusic(400);
   FadeOut(4);
-  if (RequestClose)
-    RequestClose();
-  else
-    Display().Terminate();
+  // The main window's close handling ends the program.
+  Display().Terminate();
 }
 
 void TLcfTitleScene::Draw() {

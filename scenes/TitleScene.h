@@ -3,7 +3,6 @@
 // (new game, continue, quit). It waits for the decision key on a line; a
 // hidden title (the test-play start without it) begins a new game at once.
 // Continue is enabled only when some save slot holds a save.
-#include <functional>
 #include <memory>
 
 #include "graphics/Sheet.h"
@@ -12,21 +11,18 @@
 
 namespace quorin {
 
+class TFieldWorld;
+
 class TLcfTitleScene : public TLcfScene {
  public:
-  TLcfTitleScene(TKireloDraw& display, TMultiInput& input, TWindowContext& windows);
+  // world starts a new game; field is faded in after it started.
+  TLcfTitleScene(TKireloDraw& display, TMultiInput& input, TWindowContext& windows,
+                 TFieldWorld& world, TLcfScene& field);
   ~TLcfTitleScene() override;
 
   void Reset() override;
   void Update() override;
   void Draw() override;
-
-  // Resets the run-time state and sends the party to its start position.
-  std::function<void()> StartNewGame;
-  // The field scene, faded in after a new game starts.
-  TLcfScene* Field = nullptr;
-  // Asks the main window to close (default: the display ends the program).
-  std::function<void()> RequestClose;
 
   bool Fresh = true;
   bool ContinueAvailable = false;
@@ -45,6 +41,8 @@ class TLcfTitleScene : public TLcfScene {
   void Quit();
 
   TWindowContext& windows_;
+  TFieldWorld& world_;
+  TLcfScene& field_;
   // A pending continue request opens the load screen without a key press.
   bool continueRequested_ = false;
   std::unique_ptr<TLcfWindow> window_;

@@ -9,8 +9,20 @@
 #include "graphics/Board.h"
 #include "graphics/SystemGraphic.h"
 #include "input/MultiInput.h"
+#include "world/PartyInfo.h"
+#include "world/SystemState.h"
 
 namespace quorin {
+
+namespace {
+
+constexpr size_t kCursorSound = 1;
+
+}  // namespace
+
+EScene TWindowContext::Scene() const {
+  return State->SceneNumber;
+}
 
 TLcfWindow::TLcfWindow(TWindowContext& context) : context_(context) {}
 
@@ -56,7 +68,7 @@ void TLcfWindow::Setup(int x, int y, int width, int height, bool animated) {
   Index = TopRow = ScrollOffset = 0;
   Active = CursorInput = false;
   BlinkCounter = FrameCounter = 0;
-  NoBackLayer = context_.MessageTransparent ? context_.MessageTransparent() : 0;
+  NoBackLayer = context_.State->MessageTransparent;
 
   TLcfSystemGraphic& system = System();
   WindowSheet.SetSize(Width, Height);
@@ -244,7 +256,7 @@ void TLcfWindow::Update() {
       const int before = Index;
       MoveCursor();
       if (Index != before) {
-        if (context_.PlayCursorSound) context_.PlayCursorSound();
+        context_.State->PlaySystemSound(kCursorSound);
         DrawItemCell(before, false);
         BlinkCounter = 0;
       }
@@ -312,7 +324,7 @@ void TLcfGoldWindow::Refresh() {
   TLcfWindow::Refresh();
   if (!IsReady()) return;
   char gold[16];
-  std::snprintf(gold, sizeof gold, "%6d", Context().Gold ? Context().Gold() : 0);
+  std::snprintf(gold, sizeof gold, "%6d", Context().Party->Gold);
   const std::string& currency = DataBase().Vocabulary.CurrencyText;
   const int length = static_cast<int>(currency.size());
   DrawItemText(Width - 6 * length - 44, 8, gold, 0, true);

@@ -4,7 +4,6 @@
 // system graphic, a grid of items in columns with a blinking cursor, smooth
 // vertical scrolling and an opening and closing animation from its middle line.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "base/Required.h"
@@ -16,22 +15,22 @@ namespace quorin {
 class TKireloBoard;
 class TLcfSystemGraphic;
 class TLcfgPartyInfo;
+class TLcfgSystem;
 class TMultiInput;
 
-// What windows need of the running game. Scenes share one context; members
-// left empty answer with the new-game defaults (scene 0, message frame drawn,
-// no sound, no gold).
+// What windows need of the running game. Scenes share one context, filled
+// once at start-up; a window that needs a part that was never handed over
+// raises EMissingService.
 struct TWindowContext {
-  TLcfSystemGraphic* System = nullptr;                 // required: windows draw with it
-  TMultiInput* Input = nullptr;                        // required for cursor input
-  TKireloBoard* Board = nullptr;                       // the display's board, for the arrows
-  TRequired<TLcfgPartyInfo> Party{"party (windows)"};  // the item lists
-  std::function<EScene()> SceneNumber;
-  std::function<int()> MessageTransparent;  // 1: no translucent back layer
-  std::function<void()> PlayCursorSound;
-  std::function<int32_t()> Gold;
+  TLcfSystemGraphic* System = nullptr;  // required: windows draw with it
+  TMultiInput* Input = nullptr;         // required for cursor input
+  TKireloBoard* Board = nullptr;        // the display's board, for the arrows
+  // The scene number, the message transparency and the cursor sound.
+  TRequired<TLcfgSystem> State{"system state (windows)"};
+  // The gold and the inventory.
+  TRequired<TLcfgPartyInfo> Party{"party (windows)"};
 
-  EScene Scene() const { return SceneNumber ? SceneNumber() : EScene::Field; }
+  EScene Scene() const;
 };
 
 class TLcfWindow {

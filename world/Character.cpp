@@ -10,7 +10,6 @@
 #include "graphics/Board.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
-#include "world/GameServices.h"
 #include "world/Hero.h"
 #include "world/MapState.h"
 #include "world/SystemState.h"
@@ -608,7 +607,7 @@ void TLcfgCharacter::ExecuteRouteCommand(const TLcfMoveRoute& route, int32_t& in
     case kSwitchOff:
       if (TLcfgSystem* system = WorldLinks().System)
         system->SetSwitch(cmd.Param, code == kSwitchOn);
-      GameServices().RefreshEvents();
+      RefreshMapEvents();
       break;
     case kChangeGraphic:
       SetGraphic(cmd.Text, cmd.Param);

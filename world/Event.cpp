@@ -358,10 +358,23 @@ class TSkippedEvent : public TCatalogItem {
   void DescribeField(TFieldTable&) override {}
 };
 
+// A game saved on another version of the map file (or of the database)
+// starts with the fresh events. Without a hero there is nothing to compare.
+bool SavedOnThisMap() {
+  const TLcfgParty* hero = WorldLinks().Hero;
+  const TLcfMap* file = WorldLinks().MapFile;
+  return !hero || (file && hero->MapSaveCounter == file->SaveCount);
+}
+
+bool SavedWithThisDatabase() {
+  const TLcfgParty* hero = WorldLinks().Hero;
+  return !hero || hero->DatabaseSaveCounter == DataBase().System.SaveCount;
+}
+
 }  // namespace
 
 void TLcfgEvent::LoadFromStream(TReader& reader) {
-  if (KeepSavedEvents && !KeepSavedEvents()) {
+  if (!SavedOnThisMap()) {
     TCatalogOf<TSkippedEvent> skipped("Skipped event");
     skipped.LoadFromStream(reader);
     return;
@@ -448,7 +461,7 @@ void TLcfgCommonEvent::CreateMissing() {
 }
 
 void TLcfgCommonEvent::LoadFromStream(TReader& reader) {
-  if (KeepSavedEvents && !KeepSavedEvents()) {
+  if (!SavedWithThisDatabase()) {
     TCatalogOf<TSkippedEvent> skipped("Skipped common event");
     skipped.LoadFromStream(reader);
     Reset();

@@ -95,10 +95,9 @@ class TLcfgEvent : public TCatalogOf<TLcfgEventItem>, public IMapEvents {
   TCatalog& List() override { return *this; }
   void Rebuild(TLcfMap& mapFile) override;
 
-  // Saved events are taken only while this answers true (the map file is
-  // the one the game was saved on); otherwise the fresh events stay.
-  std::function<bool()> KeepSavedEvents;
-
+  // Saved events are taken only when the map file is the one the game was
+  // saved on (the hero's saved map counter, read before, tells); otherwise
+  // the fresh events stay.
   void LoadFromStream(TReader& reader) override;
   void LoadItem(TCatalogItem& item, TReader& reader) override;
 
@@ -106,7 +105,7 @@ class TLcfgEvent : public TCatalogOf<TLcfgEventItem>, public IMapEvents {
   // Raises ENotFoundError for a missing ID.
   TLcfgEventItem& EventById(int32_t id) { return ByID(id); }
   // Every event re-chooses its page, in list order.
-  void RefreshAll();
+  void RefreshAll() override;
   // Some event asks for its start.
   bool AnyStartRequested() const;
 };
@@ -136,9 +135,9 @@ class TLcfgCommonEvent : public TCatalogOf<TLcfgCommonEventItem> {
 
   // New game: items 1..n for the database's n common events.
   void Reset();
-  // Saved states are taken only while this answers true (the database is
-  // the one the game was saved with); items missing afterwards are created.
-  std::function<bool()> KeepSavedEvents;
+  // Saved states are taken only when the database is the one the game was
+  // saved with (the hero's saved database counter tells); items missing
+  // afterwards are created.
   void LoadFromStream(TReader& reader) override;
 
   // One step of every parallel common event, in ID order.

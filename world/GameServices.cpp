@@ -2,6 +2,12 @@
 
 namespace quorin {
 
+std::string TGameServices::Missing() const {
+  std::string missing;
+  NoteMissing(missing, Audio, Platform, Messages);
+  return missing;
+}
+
 TGameServices& GameServices() {
   static TGameServices instance;
   return instance;

@@ -1,28 +1,25 @@
 #pragma once
-// The one place where the run-time state reaches the rest of the program:
-// the audio facade, the display's frame schedule, the title scene's flags,
-// the mouse and key state, the message pool, and hooks into parts of the
-// world and the battle that live elsewhere. Every member may be left empty
-// (tests, tools); an empty member makes its service do nothing, and a hook
-// without a function answers its documented default.
+// What the run-time state asks of the rest of the program: the audio, the
+// display and keyboard (frame schedule, mouse, keys, the return to the
+// title), the message pool and the fonts of the text renderer. The main
+// window hands each service over once at start-up and checks that none is
+// missing (Missing); tests hand over headless ones (tests/support/
+// HeadlessServices.h). Using a service that was never handed over raises
+// EMissingService.
 //
-//   GameServices().Audio = FacadeAudio(audio);             // main window
-//   GameServices().ResetTiming = [&] { draw.ResetTiming(); };
-//   GameServices().Keys = &platform::KeyState();
-//   if (GameServices().TakeTitleReset()) draw.RequestReset();   // once a frame
+//   GameServices().Audio.Set(*audio);             // the main window
+//   GameServices().Audio->PlaySound(path, 100, 100, 50);
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "audio/GameAudio.h"
+#include "base/Required.h"
 
 namespace quorin {
 
 namespace platform {
 class IFontSource;
-class TKeyState;
 }  // namespace platform
 
 // The cursor relative to the main window's outer rectangle, and that
@@ -34,49 +31,55 @@ struct TMouseInWindow {
   int Height = 0;
 };
 
+// What the display and the platform do for the run-time state.
+class IGamePlatform {
+ public:
+  virtual ~IGamePlatform() = default;
+  // The display's frame schedule starts again (after music was started, so
+  // the time it took is not made up by dropped frames).
+  virtual void ResetTiming() = 0;
+  // Nothing when there is no window (headless runs).
+  virtual std::optional<TMouseInWindow> MouseInWindow() = 0;
+  // The asynchronous key state of a virtual key, and the lowest key code
+  // 1..254 held down (0 when none).
+  virtual bool IsKeyDown(uint32_t virtualKey) = 0;
+  virtual uint32_t LowestKeyDown() = 0;
+  // The game returns to the title as after a press of F12, at the display's
+  // next turn (never inside the call).
+  virtual void RequestTitleReturn() = 0;
+};
+
+// The message pool as the run-time state fills it (the level-up and skill
+// lines of the actors, later the event messages).
+class IMessagePool {
+ public:
+  virtual ~IMessagePool() = default;
+  // Appends one entry (an empty entry ends a page).
+  virtual void Push(const std::string& line) = 0;
+};
+
+// The title scene's flags that the system state's reserved variable codes
+// read and write. Not saved and not reset with the run-time state: a
+// continue request outlives the return to the title it comes with.
+struct TTitleFlags {
+  bool Shown = false;              // the title was prepared at least once
+  bool ContinueAvailable = false;  // some slot held a save at its last preparation
+  bool ContinueRequest = false;    // the next title starts on its continue line
+};
+
 struct TGameServices {
-  // --- Platform and foundation -------------------------------------------
-  std::shared_ptr<IGameAudio> Audio;  // music and sounds
-  // Fonts of the text renderer; the system state builds its system graphic
-  // only when this is set.
+  TRequired<IGameAudio> Audio{"audio"};
+  TRequired<IGamePlatform> Platform{"display and keyboard"};
+  TRequired<IMessagePool> Messages{"message pool"};
+  // The fonts of the text renderer. Tools that never draw text run without
+  // them; the system state then builds no system graphic.
   platform::IFontSource* Fonts = nullptr;
-  platform::TKeyState* Keys = nullptr;  // asynchronous key state
-  // The display's ResetTiming (after starting music).
-  std::function<void()> ResetTiming;
-  std::function<std::optional<TMouseInWindow>()> Mouse;
-
-  // --- Title and restart ----------------------------------------------------
-  // Written by the title scene at every preparation.
-  bool TitleShown = false;
-  bool ContinueAvailable = false;
-  // The title starts on its continue line and opens the load screen.
-  bool TitleContinueRequest = false;
-  // A return to the title as after F12 was asked for. The main window polls
-  // it with TakeTitleReset once a frame and raises the display's reset.
-  bool TitleResetRequested = false;
-  bool TakeTitleReset() {
-    const bool requested = TitleResetRequested;
-    TitleResetRequested = false;
-    return requested;
-  }
-
-  // --- Messages -------------------------------------------------------------
-  // Appends one entry to the message pool (an empty entry ends a page).
-  std::function<void(const std::string&)> PushMessage;
-
-  // --- The field (built by later parts of the world) -------------------------
-  // Every map event re-chooses its page.
-  std::function<void()> RefreshAllEvents;
+  TTitleFlags Title;
 
   void Reset() { *this = TGameServices{}; }
-
-  // Hook answers with their defaults.
-  void Message(const std::string& text) const {
-    if (PushMessage) PushMessage(text);
-  }
-  void RefreshEvents() const {
-    if (RefreshAllEvents) RefreshAllEvents();
-  }
+  // The names of the services that were never handed over, comma-separated;
+  // empty when every one is there.
+  std::string Missing() const;
 };
 
 // The program-wide services.

@@ -6,11 +6,13 @@
 
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
+#include "battlers/Actor.h"
 #include "database/DataBase.h"
 #include "effects/ScreenEffects.h"
 #include "input/MultiInput.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
+#include "world/Event.h"
 #include "world/MapState.h"
 #include "world/PartyInfo.h"
 #include "world/SystemState.h"
@@ -103,16 +105,11 @@ void TLcfgParty::RefreshGraphic() {
     Transparency = 0;
     return;
   }
-  const int32_t actorId = links.PartyInfo->MemberIdAt(0);
-  TCharacterLook look;
-  if (links.ActorLook) {
-    look = links.ActorLook(actorId);
-  } else if (const TLcfPlayerItem* actor = DataBase().Player.Find(actorId)) {
-    look = {actor->SpriteName, actor->SpriteIndex, actor->SpriteTransparent ? 3 : 0};
-  }
-  GraphicName = look.Name;
-  GraphicIndex = look.Index;
-  Transparency = look.Transparency;
+  // The leader's sprite as it is now (an event may have changed it).
+  const TLcfgPlayerItem* leader = links.PartyInfo->MemberAt(0);
+  GraphicName = leader ? leader->CurrentSpriteName() : std::string();
+  GraphicIndex = leader ? leader->CurrentSpriteIndex() : 0;
+  Transparency = leader ? leader->CurrentSpriteTransparent() : 0;
 }
 
 void TLcfgParty::SetGraphic(const std::string& name, int32_t index) {
@@ -151,13 +148,29 @@ void TLcfgParty::ApplyTerrainOfStep() {
   const TWorldLinks& links = WorldLinks();
   const TLcfGroundItem* terrain = TerrainRecordUnder();
   if (!terrain) return;
-  int damaged = 0;
-  if (terrain->Damage != 0 && links.TerrainDamage) damaged = links.TerrainDamage(terrain->Damage);
-  if (terrain->Damage > 0 && links.Screen)
-    for (int i = 0; i < damaged; ++i) links.Screen->Flash(31, 10, 10, 20, 6, 0);
+  const int damaged = links.PartyInfo ? TerrainDamage(*links.PartyInfo, terrain->Damage) : 0;
+  if (links.Screen)
+    for (int i = 0; i < damaged; ++i) links.Screen->FlashPartyDamage();
   if (terrain->StepSound.FileName != "(OFF)" && (!terrain->SoundOnDamageOnly || damaged > 0) &&
       links.System)
     links.System->PlaySound(terrain->StepSound);
+  // A floor that knocked out the last member ends the game at the end of
+  // the field's frame.
+  if (damaged > 0) links.Field->CheckGameOver();
+}
+
+int TLcfgParty::TerrainDamage(TLcfgPartyInfo& party, int32_t amount) {
+  int damaged = 0;
+  for (int p = 0; p < party.MemberCount(); ++p) {
+    TLcfgPlayerItem* member = party.MemberAt(p);
+    if (!member) continue;
+    if (amount < 0) {
+      member->RecoverHp(-int64_t{amount});
+    } else if (amount > 0 && !member->NoTerrainDamage() && member->DamageHp(amount, true) > 0) {
+      ++damaged;
+    }
+  }
+  return damaged;
 }
 
 // --- The view ------------------------------------------------------------------------------
@@ -495,7 +508,7 @@ void TLcfgParty::DecideMove() {
   }
   // 7.-8.
   CheckTouchHere(kEventTouch, false);
-  if (links.IsCommonAutoStartReady()) return;
+  if (links.CommonEvents && links.CommonEvents->AnyAutoStartReady()) return;
   if (TLcfgMap* map = links.Map)
     for (int i = 0; i < map->EventCount(); ++i)
       if (map->EventAt(i).IsStartRequested()) return;
@@ -506,8 +519,11 @@ void TLcfgParty::DecideMove() {
   const bool started = d >= 0 && Step(d);
   WalkThrough = WalkThroughRoute;
   if (started) {
-    if (links.PartyInfo) links.PartyInfo->CountStep();
-    if (links.StepEffects) links.StepEffects();
+    if (TLcfgPartyInfo* party = links.PartyInfo) {
+      party->CountStep();
+      for (int p = 0; p < party->MemberCount(); ++p)
+        if (TLcfgPlayerItem* member = party->MemberAt(p)) member->StepEffects(party->Steps);
+    }
     RollEncounter();
     return;
   }
@@ -640,10 +656,7 @@ void TLcfgParty::StartEncounter() {
   battle.DefeatAllowed = 0;
   battle.StartedByEvent = 0;
   battle.FirstStrike = Random(32) == 0;
-  if (links.StartBattle)
-    links.StartBattle();
-  else if (links.System)
-    links.System->SceneNumber = EScene::Battle;
+  links.Field->StartBattle();
 }
 
 }  // namespace quorin

@@ -10,6 +10,7 @@
 
 namespace quorin {
 
+class TLcfgPartyInfo;
 class TLcfgShip;
 
 class TLcfgParty : public TLcfgCharacter {
@@ -80,6 +81,9 @@ class TLcfgParty : public TLcfgCharacter {
  private:
   void RollEncounter();
   void ApplyTerrainOfStep();
+  // A terrain's damage (above 0) or recovery (below 0) for every member;
+  // returns how many members lost hit points.
+  static int TerrainDamage(TLcfgPartyInfo& party, int32_t amount);
   void PlayMusicBeforeVehicle();
   void ScrollWithStep(int32_t amount);
   void UpdatePan();

@@ -164,6 +164,7 @@ class TLcfgMap::TPlainEvents : public IMapEvents {
       c.MoveTo(mapFile.ID, e.X, e.Y);
     }
   }
+  void RefreshAll() override {}  // plain characters have no pages
 
  private:
   TCatalogOf<TLcfgPlainCharacter> list_{"Event"};
@@ -229,6 +230,17 @@ void TLcfgMap::WriteCustomChunk(int32_t chunk, TWriter& writer) {
   writer.WriteBytes(scratch.Data());
 }
 
+void TLcfgMap::RefreshEvents() {
+  if (events_)
+    events_->RefreshAll();
+  else
+    plainEvents_->RefreshAll();
+}
+
+void RefreshMapEvents() {
+  if (TLcfgMap* map = WorldLinks().Map) map->RefreshEvents();
+}
+
 TCatalog& TLcfgMap::EventList() {
   return events_ ? events_->List() : plainEvents_->List();
 }
@@ -276,7 +288,7 @@ void TLcfgMap::EnterMap(bool reset) {
   if (file->Width < 1 || file->Height < 1)
     throw EQuorinError("Map " + std::to_string(mapId) + " has a size below 1 x 1");
   enteredMap_ = mapId;
-  if (file->Generated && links.GenerateLayers) links.GenerateLayers(hero->X, hero->Y);
+  if (file->Generated) links.Generator->GenerateLayers(*file, hero->X, hero->Y);
 
   ResolveChipSet();
   PrepareChipSetGraphic();
@@ -340,14 +352,10 @@ void TLcfgMap::ChangeChipset(int32_t id) {
 }
 
 void TLcfgMap::PrepareChipSetGraphic() {
-  TWorldLinks& links = WorldLinks();
-  if (!chipSet_) return;
-  if (links.ChipSetChanged) {
-    links.ChipSetChanged(*chipSet_);
-  } else if (links.ChipSet) {
-    links.ChipSet->SetChipSet(chipSet_);
-    if (!chipSet_->ChipSetFile.empty()) links.ChipSet->LoadChipSet(chipSet_->ChipSetFile);
-  }
+  TLcfChipSetGraphic* graphic = WorldLinks().ChipSet;
+  if (!chipSet_ || !graphic) return;
+  graphic->SetChipSet(chipSet_);
+  if (!chipSet_->ChipSetFile.empty()) graphic->LoadChipSet(chipSet_->ChipSetFile);
 }
 
 // --- Tiles and passability --------------------------------------------------------

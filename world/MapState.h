@@ -29,6 +29,8 @@ class IMapEvents {
   virtual TCatalog& List() = 0;
   // Empties the list, then one reset event per event of the map file.
   virtual void Rebuild(TLcfMap& mapFile) = 0;
+  // Every event re-chooses its page (after a change page conditions see).
+  virtual void RefreshAll() = 0;
 };
 
 class TLcfgPanorama : public TCatalogBaseItem {
@@ -121,6 +123,8 @@ class TLcfgMap : public TCatalogBaseItem {
   // The field's frame: every mark cleared first, then every character
   // updated in the order above (a character may already have been updated
   // by one that walked into it).
+  // Every map event re-chooses its page.
+  void RefreshEvents();
   void ClearUpdateMarks();
   void UpdateCharacters();
 
@@ -171,5 +175,8 @@ class TLcfgMap : public TCatalogBaseItem {
   std::unique_ptr<TPlainEvents> plainEvents_;
   int32_t enteredMap_ = 0;
 };
+
+// Every event of the linked map re-chooses its page (nothing without a map).
+void RefreshMapEvents();
 
 }  // namespace quorin

@@ -11,8 +11,8 @@
 #include "graphics/AssetImage.h"
 #include "graphics/Board.h"
 #include "storage/ByteSet.h"
-#include "world/GameServices.h"
 #include "world/Hero.h"
+#include "world/MapState.h"
 #include "world/MenuSkills.h"
 #include "world/SystemState.h"
 #include "world/WorldLinks.h"
@@ -363,7 +363,7 @@ void TLcfgPartyInfo::TickTimers() {
     TTimer& t = Timer(timer);
     if (!t.Running || t.Frames <= 0) continue;
     --t.Frames;
-    if (t.Frames % 60 == 59) GameServices().RefreshEvents();
+    if (t.Frames % 60 == 59) RefreshMapEvents();
     if (TimerSeconds(timer) == 0) StopTimer(timer);
   }
 }

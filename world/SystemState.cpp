@@ -9,7 +9,6 @@
 #include "database/DataBase.h"
 #include "graphics/AssetImage.h"
 #include "graphics/SystemGraphic.h"
-#include "platform/KeyState.h"
 #include "storage/ByteSet.h"
 #include "world/GameServices.h"
 
@@ -174,17 +173,18 @@ void TLcfgSystem::SetVariable(int64_t index, int32_t value) {
 // The services store with StoreVariable, so they never run themselves.
 void TLcfgSystem::RunServices(int64_t index, int32_t value) {
   TGameServices& services = GameServices();
+  TTitleFlags& title = services.Title;
   const auto code = static_cast<uint32_t>(GetVariable(1)) & 0xFF;
   if (code == 254) {
     Globals().QuitRequest = true;
     return;
   }
   const bool toTitle = code == 255;
-  const bool continueAvailable = services.TitleShown && services.ContinueAvailable;
+  const bool continueAvailable = title.Shown && title.ContinueAvailable;
   StoreVariable(1, continueAvailable ? 1 : 0);
-  if (toTitle && (continueAvailable || !services.TitleShown)) {
-    services.TitleResetRequested = true;
-    services.TitleContinueRequest = true;
+  if (toTitle && (continueAvailable || !title.Shown)) {
+    title.ContinueRequest = true;
+    services.Platform->RequestTitleReturn();
     return;
   }
   switch (index) {
@@ -204,9 +204,7 @@ void TLcfgSystem::RunServices(int64_t index, int32_t value) {
 }
 
 void TLcfgSystem::MouseService() {
-  const TGameServices& services = GameServices();
-  if (!services.Mouse) return;
-  const std::optional<TMouseInWindow> mouse = services.Mouse();
+  const std::optional<TMouseInWindow> mouse = GameServices().Platform->MouseInWindow();
   if (!mouse) return;
   const int x = Clamp(mouse->X, 0, std::max(mouse->Width, 0));
   const int y = Clamp(mouse->Y, 0, std::max(mouse->Height, 0));
@@ -215,12 +213,12 @@ void TLcfgSystem::MouseService() {
 }
 
 void TLcfgSystem::KeyService(int32_t value) {
-  const platform::TKeyState* keys = GameServices().Keys;
-  if (value > 255 || value < 0 || !keys) return;
+  if (value > 255 || value < 0) return;
+  IGamePlatform& keys = *GameServices().Platform;
   if (value == 0) {
-    StoreVariable(4, static_cast<int32_t>(keys->LowestDown()));
+    StoreVariable(4, static_cast<int32_t>(keys.LowestKeyDown()));
   } else {
-    StoreVariable(4, keys->IsDown(static_cast<uint32_t>(value)) ? value : 0);
+    StoreVariable(4, keys.IsKeyDown(static_cast<uint32_t>(value)) ? value : 0);
   }
 }
 
@@ -258,42 +256,38 @@ void TLcfgSystem::ArithmeticService(int32_t value) {
 
 void TLcfgSystem::PlayMusic(const TLcfMusic& music, bool force) {
   TGameServices& services = GameServices();
-  IGameAudio* audio = services.Audio.get();
+  IGameAudio& audio = *services.Audio;
   if (force || MusicStopped || music.FileName != Music[kCurrentMusic].FileName) {
-    if (audio && music.FileName == kSoundOff) {
-      audio->StopMusic();
-    } else if (audio) {
-      audio->PlayMusic(FindAsset(music.FileName, "Music", TAssetKind::Music));
-      audio->FadeInMusic(music.FadeIn);
+    if (music.FileName == kSoundOff) {
+      audio.StopMusic();
+    } else {
+      audio.PlayMusic(FindAsset(music.FileName, "Music", TAssetKind::Music));
+      audio.FadeInMusic(music.FadeIn);
     }
   }
-  if (audio) {
-    audio->SetMusicVolume(music.Volume);
-    audio->SetMusicTempo(music.Tempo);
-    audio->SetMusicBalance(music.Balance);
-  }
+  audio.SetMusicVolume(music.Volume);
+  audio.SetMusicTempo(music.Tempo);
+  audio.SetMusicBalance(music.Balance);
   Music[kCurrentMusic].Assign(music);
   MusicStopped = 0;
-  if (services.ResetTiming) services.ResetTiming();
+  services.Platform->ResetTiming();
 }
 
 void TLcfgSystem::FadeOutMusic(int32_t milliseconds) {
   if (MusicStopped) return;
-  if (IGameAudio* audio = GameServices().Audio.get()) audio->FadeOutMusic(milliseconds);
+  GameServices().Audio->FadeOutMusic(milliseconds);
   MusicStopped = 1;
 }
 
 void TLcfgSystem::StopMusic() {
-  if (IGameAudio* audio = GameServices().Audio.get()) audio->StopMusic();
+  GameServices().Audio->StopMusic();
   MusicStopped = 1;
 }
 
 void TLcfgSystem::PlaySound(const TLcfSound& sound) {
   if (sound.FileName == kSoundOff) return;
-  IGameAudio* audio = GameServices().Audio.get();
-  if (!audio) return;
-  audio->PlaySound(FindAsset(sound.FileName, "Sound", TAssetKind::Sound), sound.Volume, sound.Tempo,
-                   sound.Balance);
+  GameServices().Audio->PlaySound(FindAsset(sound.FileName, "Sound", TAssetKind::Sound),
+                                  sound.Volume, sound.Tempo, sound.Balance);
 }
 
 TLcfMusic TLcfgSystem::SystemMusic(size_t index) const {

@@ -2,7 +2,7 @@
 
 #include "maps/MapTree.h"
 #include "world/Character.h"
-#include "world/GameServices.h"
+#include "world/MapState.h"
 #include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
@@ -85,7 +85,7 @@ void TLcfgTeleport::UseTarget(const TLcfgTeleportItem& item, TLcfgCharacter& her
   hero.Direction = dir::kDown;
   hero.Facing = dir::kDown;
   if (item.TurnSwitchOn && WorldLinks().System) WorldLinks().System->SetSwitch(item.SwitchID, true);
-  GameServices().RefreshEvents();
+  RefreshMapEvents();
 }
 
 }  // namespace quorin

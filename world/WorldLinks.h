@@ -1,16 +1,21 @@
 #pragma once
 // How the map state, the characters, the hero and the vehicles reach each
-// other and the rest of the program. The owner of the run-time state fills
-// the pointers once (tests fill the ones they need); every hook may stay
-// empty and then answers its documented default. Nothing here is owned.
+// other and the parts of the program around them. The run-time state root
+// (game/GameState) points the object links at its objects when it is
+// created; the main window links the map tree, the map file, the input and
+// the graphics, and hands over the seams once at start-up (tests through
+// their fixtures). Nothing here is owned.
 //
-//   WorldLinks().MapTree = &tree;  WorldLinks().MapFile = &map;
-//   WorldLinks().Map = &mapState;  WorldLinks().Hero = &hero;
-//   WorldLinks().ScriptRunning = [&] { return interpreter.IsRunning(); };
+// A missing object link reads as null and the code that needs it does
+// nothing, as for a world without a map yet. A missing seam is a fault of
+// the program's set-up: using it raises EMissingService.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "base/Required.h"
+#include "world/FieldSeams.h"
+#include "world/Scripters.h"
 
 namespace quorin {
 
@@ -18,12 +23,11 @@ class TCatalog;
 class TKireloBoard;
 class TLcfCharSetGraphic;
 class TLcfChipSetGraphic;
-class TLcfChipSetItem;
 class TLcfMap;
 class TLcfMapTree;
-class TLcfgMap;
 class TLcfgCommonEvent;
 class TLcfgEvent;
+class TLcfgMap;
 class TLcfgPanorama;
 class TLcfgParty;
 class TLcfgPartyInfo;
@@ -48,13 +52,9 @@ struct TBattleRequest {
   uint8_t DefeatAllowed = 0;
   uint8_t FirstStrike = 0;
   uint8_t StartedByEvent = 0;
-};
-
-// Name, index and transparency of a character graphic.
-struct TCharacterLook {
-  std::string Name;
-  int32_t Index = 0;
-  int32_t Transparency = 0;
+  // The screen was black when the battle started (the battle shows it again
+  // only when it was not).
+  bool ScreenWasBlack = false;
 };
 
 struct TWorldLinks {
@@ -81,34 +81,22 @@ struct TWorldLinks {
   TLcfCharSetGraphic* CharSets = nullptr;
   TLcfSystemGraphic* SystemGraphic = nullptr;  // the airship's shadow
 
-  // --- Seams to the interpreter, the message window and the scenes -----------
-  // The map interpreter runs a script (default false).
-  std::function<bool()> ScriptRunning;
-  // The message window is shown (default false).
-  std::function<bool()> MessageShown;
-  // Some common event's auto-start condition holds (default false).
-  std::function<bool()> CommonAutoStartReady;
-  // The map's layout generator fills both layers; the hero's square is given.
-  std::function<void(int32_t x, int32_t y)> GenerateLayers;
-  // A new map was loaded with this tile set (default: the tile set graphic,
-  // when linked, takes the record and loads its picture).
-  std::function<void(const TLcfChipSetItem& chipSet)> ChipSetChanged;
-  // The look of the party leader (default: the database actor's sprite).
-  std::function<TCharacterLook(int32_t actorId)> ActorLook;
-  // A step's terrain damage (above 0) or recovery (below 0) for every party
-  // member; returns how many members were damaged (default 0).
-  std::function<int(int32_t amount)> TerrainDamage;
-  // Every party member's per-step effects (the states of the actors).
-  std::function<void()> StepEffects;
-  // The field starts the battle written into Battle (default: the current
-  // scene becomes the battle).
-  std::function<void()> StartBattle;
+  // --- Seams, handed over once -----------------------------------------------
+  TRequired<IMapScripter> MapScripter{"map interpreter"};
+  TRequired<IFieldMessageWindow> MessageWindow{"message window"};
+  TRequired<IFieldSequences> Field{"field sequences"};
+  TRequired<IMapLayerGenerator> Generator{"map layer generator"};
 
   void Reset() { *this = TWorldLinks{}; }
+  // The names of the seams never handed over (see TGameServices::Missing).
+  std::string MissingSeams() const {
+    std::string missing;
+    NoteMissing(missing, MapScripter, MessageWindow, Field, Generator);
+    return missing;
+  }
 
-  bool IsScriptRunning() const { return ScriptRunning && ScriptRunning(); }
-  bool IsMessageShown() const { return MessageShown && MessageShown(); }
-  bool IsCommonAutoStartReady() const { return CommonAutoStartReady && CommonAutoStartReady(); }
+  bool IsScriptRunning() const { return MapScripter->IsRunning(); }
+  bool IsMessageShown() const { return MessageWindow->IsShown(); }
 };
 
 // The program-wide links.

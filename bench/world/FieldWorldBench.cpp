@@ -33,6 +33,7 @@
 #include "scenes/FieldWorld.h"
 #include "storage/FileData.h"
 #include "tests/support/FrameHarness.h"
+#include "tests/support/HeadlessServices.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoChipSet.h"
 #include "tools/demo/DemoGame.h"
@@ -197,23 +198,19 @@ struct TFieldRun {
     GameServices().Reset();
     Globals().Reset();
     WorldLinks().Reset();
+    headless.Install();
     GlobalRandom().Seed(99);
     Globals().ProgramFolder = dir.Path();
     DataBase().LoadDatabase();
     tree.LoadFile(dir.File("Quorin_RT.lmt"));
     TWorldLinks& links = WorldLinks();
+    SaveData().Link();
     links.MapTree = &tree;
     links.MapFile = &mapFile;
-    links.System = &SaveData().System;
-    links.PartyInfo = &SaveData().PartyInfo;
-    links.Screen = &SaveData().Screen;
-    links.Pictures = &SaveData().Pictures;
     links.Input = &h.input;
     world = std::make_unique<TFieldWorld>();
     world->Link(field);
-    SaveData().ResetAll();
-    SaveData().System.SceneNumber = EScene::Field;
-    world->StartNewGame(field);
+    world->StartNewGame();
     SaveData().Screen.SetWeather(weather, 2);
     ShowPictures();
     // Fade in and let the weather and the walkers get going.
@@ -288,6 +285,7 @@ struct TFieldRun {
 
   TLcfMapTree tree;
   TLcfMap mapFile;
+  testing::THeadlessServices headless;
   testing::TFrameHarness h;
   TLcfFieldScene field{*h.draw, h.input};
   std::unique_ptr<TFieldWorld> world;

@@ -5,6 +5,7 @@
 #include "base/ProgramGlobals.h"
 #include "database/DataBase.h"
 #include "game/GameState.h"
+#include "tests/support/HeadlessServices.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/WorldLinks.h"
@@ -38,12 +39,16 @@ class BattleTestSetUp : public ::testing::Test {
     Globals().Reset();
     Globals().ProgramFolder = dir_.Path();
     DataBase().LoadDatabase();
+    headless_.Install();
   }
   void TearDown() override {
+    GameServices().Reset();
+    WorldLinks().Reset();
     DataBase().Reset();
     Globals().Reset();
   }
   fixture::TTempDir dir_;
+  testing::THeadlessServices headless_;
 };
 
 TEST_F(BattleTestSetUp, PartyItemsAndRequestFromTheCommandLine) {

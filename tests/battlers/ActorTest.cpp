@@ -12,7 +12,6 @@ class PlayerTest : public TStateTest {
  protected:
   void SetUp() override {
     TStateTest::SetUp();
-    GameServices().PushMessage = [this](const std::string& m) { messages.push_back(m); };
     for (int id = 2; id <= 7; ++id) Skill(id).Name = "Skill" + std::to_string(id);
     for (int id = 2; id <= 4; ++id) State(id).Persistence = 1;
     // Items: 2 weapon, 3 shield, 4 two-handed weapon, 5 cursed two-handed
@@ -35,7 +34,8 @@ class PlayerTest : public TStateTest {
     SaveData().ResetAll();
   }
   static TLcfgPlayerItem& Alex() { return ActorAt(1); }
-  std::vector<std::string> messages;
+  // The lines the actors pushed into the message pool.
+  std::vector<std::string>& messages = Headless.Messages.Lines;
 };
 
 TEST_F(PlayerTest, ExpForLevel) {

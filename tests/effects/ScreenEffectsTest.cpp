@@ -138,8 +138,13 @@ TEST(Screen, MapAnimationWithoutFramesStopsAtOnce) {
   TLcfAnimationItem record;  // twenty empty frames, no image
   record.Frames.SetCount(3);
   TLcfgScreen s;
-  TScreenAnimationHost host;
-  host.FindAnimation = [&](int) -> const TLcfAnimationItem* { return &record; };
+  struct THost final : IScreenAnimationHost {
+    const TLcfAnimationItem* Record = nullptr;
+    const TLcfAnimationItem* FindAnimation(int) override { return Record; }
+    IScreenAnimationTarget* FindTarget(int) override { return nullptr; }
+    void PlaySound(const std::string&, int, int, int) override {}
+  } host;
+  host.Record = &record;
   s.SetAnimationHost(host);
   s.ShowAnimation(1, 10001, false);
   for (int i = 0; i < 5; ++i) s.Update();

@@ -189,14 +189,26 @@ TEST_F(NewGameTest, SavedEventsCountOnlyForTheMapFileAndDatabaseTheyWereSavedWit
     EXPECT_EQ(data.Events.EventById(1).X, c.expectedX);
   }
 
+  // Without a map file there is nothing the saved events could belong to.
+  data.Events.Rebuild(file);
+  data.Hero.MapSaveCounter = 0;
+  WorldLinks().MapFile = nullptr;
+  data.Events.Decode(saved);
+  EXPECT_EQ(data.Events.EventById(1).X, 4);
+
+  // The common events' saved states count only for the database they were
+  // saved with (an entry the database lacks shows whether they were read).
+  TLcfgCommonEvent stored;
+  stored.Reset();
+  stored.Require(99);
+  const TBytes common = stored.Encode();
   const int32_t databaseSaves = DataBase().System.SaveCount;
   data.Hero.DatabaseSaveCounter = databaseSaves;
-  EXPECT_TRUE(data.CommonEvents.KeepSavedEvents());
+  data.CommonEvents.Decode(common);
+  EXPECT_NE(data.CommonEvents.Find(99), nullptr);
   data.Hero.DatabaseSaveCounter = databaseSaves - 1;
-  EXPECT_FALSE(data.CommonEvents.KeepSavedEvents());
-  WorldLinks().MapFile = nullptr;
-  data.Hero.MapSaveCounter = 0;
-  EXPECT_FALSE(data.Events.KeepSavedEvents());  // no map file loaded
+  data.CommonEvents.Decode(common);
+  EXPECT_EQ(data.CommonEvents.Find(99), nullptr);
 }
 
 }  // namespace

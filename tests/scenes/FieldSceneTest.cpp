@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ TEST_F(FieldSceneTest, DrawOrderBelowSameLevelTilesAboveAndOverhead) {
     Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
   });
   System().SceneNumber = EScene::Field;
-  World->StartNewGame(Field);
+  World->StartNewGame();
   TKireloSheet chips;
   Paint(chips, 480, 256, 0, 0, 255);
   World->ChipSet.AdoptSheet(chips, "Blue");
@@ -87,9 +88,9 @@ TEST_F(FieldSceneTest, TheFirstUpdateFadesInAndTransfersWithinAMapKeepPictures) 
   EXPECT_EQ(H.draw->Board().Brightness(), 100);
 
   SaveData().Pictures.Picture(1)->FileName = "Sun";
-  Field.RequestTransfer(1, 10, 8, 4);
+  Field.Sequences().RequestTransfer(1, 10, 8, 4);
   Frame();
-  EXPECT_FALSE(Field.TransferPending);
+  EXPECT_FALSE(Field.Sequences().TransferPending());
   EXPECT_EQ(Hero().X, 10);
   EXPECT_EQ(Hero().Direction, dir::kLeft);
   EXPECT_EQ(SaveData().Pictures.Picture(1)->FileName, "Sun");
@@ -97,10 +98,10 @@ TEST_F(FieldSceneTest, TheFirstUpdateFadesInAndTransfersWithinAMapKeepPictures) 
   // A flash survives a move within the map but not a change of map: the
   // new map comes in unflashed.
   SaveData().Screen.Flash(31, 31, 31, 31, 60, 0);
-  Field.RequestTransfer(1, 9, 8, 4);
+  Field.Sequences().RequestTransfer(1, 9, 8, 4);
   Frame();
   EXPECT_GT(SaveData().Screen.CurrentFlashLevel(), 0);
-  Field.RequestTransfer(2, 4, 4, 3);
+  Field.Sequences().RequestTransfer(2, 4, 4, 3);
   Frame();
   EXPECT_EQ(World->Map.EnteredMapId(), 2);
   EXPECT_EQ(Hero().Direction, dir::kDown);
@@ -116,14 +117,14 @@ TEST_F(FieldSceneTest, TeleportEraseTwentyNeitherErasesNorShowsTheScreen) {
   StartField();
   Frame();
   const uint64_t before = FramesShown();
-  Field.RequestTransfer(2, 1, 1, 0);
-  Field.PerformTransfer();
+  Field.Sequences().RequestTransfer(2, 1, 1, 0);
+  Field.Sequences().PerformTransfer();
   EXPECT_EQ(FramesShown(), before);  // no frames of an erase or a show
   EXPECT_EQ(Hero().MapID, 2);
 
   System().SetTransition(0, 0);  // fade out and in
-  Field.RequestTransfer(1, 1, 1, 0);
-  Field.PerformTransfer();
+  Field.Sequences().RequestTransfer(1, 1, 1, 0);
+  Field.Sequences().PerformTransfer();
   EXPECT_GT(FramesShown(), before);
   EXPECT_EQ(H.draw->Board().Brightness(), 100);
 }
@@ -154,26 +155,24 @@ TEST_F(FieldSceneTest, TheZoomCentresOnTheHerosScreenPosition) {
 // it runs after the hero arrived on map 2.
 class TTransferOnce : public IEventScripter {
  public:
-  explicit TTransferOnce(TLcfFieldScene& field) : field_(field) {}
   bool HasScript() const override { return true; }
   void Load(const TLcfEventScriptList&, int32_t) override {}
   void RunFrame() override {
     const TLcfgParty* hero = WorldLinks().Hero;
     if (!done_ && hero && hero->MapID == 2) {
       done_ = true;
-      field_.RequestTransfer(3, 7, 7, 0);
+      WorldLinks().Field->RequestTransfer(3, 7, 7, 0);
     }
   }
   void Reset() override {}
   TCatalogBaseItem* SaveRecord() override { return nullptr; }
 
  private:
-  TLcfFieldScene& field_;
   bool done_ = false;
 };
 
 TEST_F(FieldSceneTest, ATransferRequestedWhileEventsRefreshIsCarriedOutInTheSameCall) {
-  SetScripterFactory([this] { return std::make_unique<TTransferOnce>(Field); });
+  SetScripterFactory([] { return std::make_unique<TTransferOnce>(); });
   OpenMap(1);
   OpenMap(2);
   OpenMap(3);
@@ -182,11 +181,11 @@ TEST_F(FieldSceneTest, ATransferRequestedWhileEventsRefreshIsCarriedOutInTheSame
   fixture::TScript(parallel.Commands).Line(10110, {}, "x");
   Game.StartAt(1, 3, 3);
   StartField();
-  Field.RequestTransfer(2, 1, 1, 0);
-  Field.PerformTransfer();
+  Field.Sequences().RequestTransfer(2, 1, 1, 0);
+  Field.Sequences().PerformTransfer();
   EXPECT_EQ(Hero().MapID, 3);
   EXPECT_EQ(Hero().X, 7);
-  EXPECT_FALSE(Field.TransferPending);
+  EXPECT_FALSE(Field.Sequences().TransferPending());
 }
 
 TEST_F(FieldSceneTest, BattleStartRollsTheConditionFromTheTerrain) {
@@ -205,7 +204,7 @@ TEST_F(FieldSceneTest, BattleStartRollsTheConditionFromTheTerrain) {
     System().SceneNumber = EScene::Field;
     WorldLinks().Battle.TerrainId = c.terrain;
     WorldLinks().Battle.Condition = c.condition;
-    Field.StartBattle();
+    Field.Sequences().StartBattle();
     EXPECT_EQ(System().SceneNumber, EScene::Battle);
     EXPECT_EQ(WorldLinks().Battle.Condition, c.expected) << "terrain " << c.terrain;
   }
@@ -216,12 +215,82 @@ TEST_F(FieldSceneTest, APartyWithoutLivingMembersEndsTheGame) {
   Game.StartAt(1, 3, 3);
   StartField();
   Frame();
-  Field.CheckGameOver();
+  Field.Sequences().CheckGameOver();
+  Frame();
   EXPECT_EQ(System().SceneNumber, EScene::Field);
   SaveData().PartyInfo.MemberAt(0)->Hp = 0;
-  Field.CheckGameOver();
+  Field.Sequences().CheckGameOver();
+  EXPECT_EQ(System().SceneNumber, EScene::Field) << "carried out at the end of the frame";
+  Frame();
   EXPECT_EQ(System().SceneNumber, EScene::GameOver);
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
+}
+
+// A message window that takes two of its updates to close.
+class TClosingMessage final : public IFieldMessageWindow {
+ public:
+  bool IsIdle() const override { return closing_ == 0; }
+  bool IsShown() const override { return closing_ > 0; }
+  int State() const override { return 0; }
+  void ClearKeepOpen() override {}
+  void Close() override { closing_ = 2; }
+  bool IsAtTop() const override { return false; }
+  void Update() override {
+    if (closing_ > 0) --closing_;
+  }
+  void Draw(TKireloBoard&) override {}
+
+ private:
+  int closing_ = 0;
+};
+
+// The map's interpreter running a script that knocks the party out in its
+// first frame and asks for the game over, as a damage command will.
+class TKnockOutScripter final : public IMapScripter {
+ public:
+  bool IsRunning() const override { return false; }
+  void RunFrame() override {
+    ++Depth;
+    MaxDepth = std::max(MaxDepth, Depth);
+    if (++Runs == 1) {
+      SaveData().PartyInfo.MemberAt(0)->Hp = 0;
+      WorldLinks().Field->CheckGameOver();
+      MusicWhenAsked = SaveData().System.Music[TLcfgSystem::kCurrentMusic].FileName;
+    }
+    --Depth;
+  }
+  void Reset() override {}
+  TCatalogBaseItem* SaveRecord() override { return nullptr; }
+  int Depth = 0, MaxDepth = 0, Runs = 0;
+  std::string MusicWhenAsked;
+};
+
+TEST_F(FieldSceneTest, TheGameOverWaitsForTheMessageWindowInTheFieldsOwnFrames) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  Game.System().GameOverMusic.FileName = "Doom";
+  StartField();
+  Frame();
+  TClosingMessage message;
+  TKnockOutScripter scripter;
+  WorldLinks().MessageWindow.Set(message);
+  WorldLinks().MapScripter.Set(scripter);
+  const uint64_t before = FramesShown();
+  Frame();  // asked; the window starts closing
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
+  EXPECT_TRUE(Field.Sequences().GameOverPending());
+  EXPECT_NE(scripter.MusicWhenAsked, "Doom") << "nothing of the game over inside the command";
+  Frame();  // still closing
+  EXPECT_EQ(System().SceneNumber, EScene::Field);
+  Frame();  // closed: the game ends at the end of this frame
+  EXPECT_EQ(System().SceneNumber, EScene::GameOver);
+  EXPECT_EQ(System().Music[TLcfgSystem::kCurrentMusic].FileName, "Doom");
+  EXPECT_EQ(H.draw->Board().Brightness(), 0);
+  EXPECT_EQ(scripter.MaxDepth, 1) << "the field's update never ran inside itself";
+  EXPECT_EQ(scripter.Runs, 3);
+  EXPECT_GT(FramesShown() - before, 3u);  // the three frames and the fade
+  Headless.Install();
+  World->Link(Field);
 }
 
 TEST_F(FieldSceneTest, LeavingTheFieldFadesOutAtTheEndOfTheUpdate) {
@@ -341,8 +410,8 @@ TEST_F(FieldSceneTest, OneUpdateRunsTheWorldInItsFixedOrder) {
   Frame();
   TLoggingMessage message(log);
   TLoggingMapScripter mapScripter(log);
-  Field.SetMessageWindow(&message);
-  Field.SetMapScripter(&mapScripter);
+  WorldLinks().MessageWindow.Set(message);
+  WorldLinks().MapScripter.Set(mapScripter);
   log.Entries.clear();
   Field.Update();
   EXPECT_EQ(log.Entries,
@@ -350,8 +419,8 @@ TEST_F(FieldSceneTest, OneUpdateRunsTheWorldInItsFixedOrder) {
   EXPECT_TRUE(Field.ForceDraw);  // state 7
   Field.Draw();
   EXPECT_FALSE(Field.ForceDraw);
-  Field.SetMessageWindow(nullptr);
-  Field.SetMapScripter(nullptr);
+  Headless.Install();
+  World->Link(Field);
 }
 
 TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
@@ -359,8 +428,7 @@ TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
   Game.StartAt(1, 3, 3);
   StartField();
   Globals().IsTestPlay = true;
-  platform::TKeyState keys;
-  GameServices().Keys = &keys;
+  platform::TKeyState& keys = Headless.Platform.Keys;
   Frame();
   keys.SetKey(0x78, true);
   Field.Update();
@@ -370,7 +438,6 @@ TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
   Hero().MenuRequested = 1;  // the hero asks for the menu in this update
   Field.Update();
   EXPECT_EQ(System().SceneNumber, EScene::Menu);
-  GameServices().Keys = nullptr;
 }
 
 }  // namespace

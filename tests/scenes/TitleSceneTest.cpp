@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "save/SaveHeader.h"
-#include "scenes/FieldSeams.h"
 #include "storage/FileData.h"
 #include "storage/Stream.h"
 #include "tests/support/SceneFixture.h"
+#include "world/FieldSeams.h"
 
 namespace quorin::testing {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(TitleSceneTest, ContinueNeedsASaveHeader) {
   Title.Reset();
   Frame();
   EXPECT_TRUE(Title.ContinueAvailable);
-  EXPECT_TRUE(GameServices().ContinueAvailable);
+  EXPECT_TRUE(GameServices().Title.ContinueAvailable);
   Hold(kKeyDown);
   Frame();
   Hold(kKeyDown, false);
@@ -100,10 +100,10 @@ TEST_F(TitleSceneTest, ContinueNeedsASaveHeader) {
 TEST_F(TitleSceneTest, AContinueRequestOpensTheLoadScreenWithoutAKey) {
   WriteSave(1);
   ToTitle();
-  GameServices().TitleContinueRequest = true;
+  GameServices().Title.ContinueRequest = true;
   Frame();
   EXPECT_EQ(System().SceneNumber, EScene::SaveFile);
-  EXPECT_FALSE(GameServices().TitleContinueRequest);
+  EXPECT_FALSE(GameServices().Title.ContinueRequest);
 }
 
 TEST_F(TitleSceneTest, AHiddenTitleStartsANewGameAtOnce) {
@@ -116,8 +116,6 @@ TEST_F(TitleSceneTest, AHiddenTitleStartsANewGameAtOnce) {
 
 TEST_F(TitleSceneTest, QuitAsksTheWindowToClose) {
   ToTitle();
-  bool closed = false;
-  Title.RequestClose = [&] { closed = true; };
   Frame();
   for (int i = 0; i < 2; ++i) {
     Hold(kKeyDown);
@@ -125,8 +123,9 @@ TEST_F(TitleSceneTest, QuitAsksTheWindowToClose) {
     Hold(kKeyDown, false);
     Frame();
   }
-  Tap(kReturn);
-  EXPECT_TRUE(closed);
+  // The close request ends the frame loop at the next frame wait.
+  EXPECT_THROW(Tap(kReturn), EKireloDrawAbort);
+  EXPECT_TRUE(H.draw->Terminated());
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
 }
 
@@ -134,20 +133,17 @@ TEST_F(TitleSceneTest, GameOverFadesInWaitsForAKeyAndRestarts) {
   Load();
   System().SceneNumber = EScene::GameOver;
   GameOver.Reset();
-  bool restarted = false;
-  GameOver.RequestReset = [&] { restarted = true; };
   H.draw->Board().SetBrightness(0);
   Hold(kReturn);  // held through the fade-in: forgotten at its end
   const uint64_t before = FramesShown();
   Frame();
   EXPECT_GE(FramesShown() - before, 100u);
   EXPECT_EQ(H.draw->Board().Brightness(), 100);
-  Frames(3);
-  EXPECT_FALSE(restarted);
+  EXPECT_NO_THROW(Frames(3));
   Hold(kReturn, false);
   Frame();
-  Tap(kEscape);  // cancel works as well as decision
-  EXPECT_TRUE(restarted);
+  // Cancel works as well as decision; the restart unwinds the frame.
+  EXPECT_THROW(Tap(kEscape), EKireloDrawReset);
   EXPECT_EQ(H.draw->Board().Brightness(), 0);
   EXPECT_FALSE(GameOver.Prepared());
 }

@@ -13,7 +13,7 @@ class TEventTest : public TMapTest<TLcfgEvent> {
 
   void LinkEvents() override {
     Map.SetEvents(&Events);
-    GameServices().RefreshAllEvents = [this] { Events.RefreshAll(); };
+    WorldLinks().Events = &Events;
   }
 
   void Frame() override {

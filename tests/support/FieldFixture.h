@@ -48,6 +48,9 @@ class TProbeEvents : public IMapEvents {
     for (const TLcfEventItem& e : mapFile.Events) list_.Require(e.ID).MoveTo(mapFile.ID, e.X, e.Y);
   }
   TProbeEvent& ById(int32_t id) { return list_.ByID(id); }
+  // Probe events have no pages: a refresh is only counted.
+  void RefreshAll() override { ++Refreshes; }
+  int Refreshes = 0;
 
  private:
   TCatalogOf<TProbeEvent> list_{"Event"};

@@ -22,6 +22,7 @@
 #include "scenes/GameOverScene.h"
 #include "scenes/TitleScene.h"
 #include "tests/support/FrameHarness.h"
+#include "tests/support/HeadlessServices.h"
 #include "tests/support/WorldTestSetup.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
@@ -38,6 +39,7 @@ class TSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetWorldGlobals();
+    Headless.Install();
     SceneRequests().Reset();
     GlobalRandom().Seed(1234);
     SetUpOneActorGame(Game);
@@ -45,7 +47,7 @@ class TSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     SetScripterFactory({});
-    World.reset();
+    World->Unlink();
     ResetWorldGlobals();
     // No event (nor its interpreter) of this test outlives it.
     SaveData().ResetAll();
@@ -65,17 +67,13 @@ class TSceneTest : public ::testing::Test {
     LinkSaveData(links, Tree, MapFile);
     links.Input = &H.input;
     links.SystemGraphic = &SystemGraphic;
-    World = std::make_unique<TFieldWorld>();
     World->Link(Field);
     SaveData().ResetAll();
     Windows.System = &SystemGraphic;
     Windows.Input = &H.input;
     Windows.Board = &H.draw->Board();
-    Title.Field = &Field;
-    Title.StartNewGame = [this] {
-      SaveData().ResetAll();
-      World->StartNewGame(Field);
-    };
+    Windows.State.Set(SaveData().System);
+    Windows.Party.Set(SaveData().PartyInfo);
   }
   // Writes the code-built game and loads it.
   void Load() {
@@ -86,7 +84,7 @@ class TSceneTest : public ::testing::Test {
   void StartField() {
     Load();
     System().SceneNumber = EScene::Field;
-    World->StartNewGame(Field);
+    World->StartNewGame();
   }
 
   // One frame of the current scene as the frame loop runs it.
@@ -127,6 +125,7 @@ class TSceneTest : public ::testing::Test {
   TLcfgParty& Hero() { return World->Hero; }
   uint64_t FramesShown() const { return H.draw->CompletedFrames(); }
 
+  THeadlessServices Headless;
   fixture::TGameBuilder Game;
   fixture::TTempDir Dir;
   TFrameHarness H;
@@ -136,9 +135,9 @@ class TSceneTest : public ::testing::Test {
   TLcfMapTree Tree;
   TLcfMap MapFile;
   TLcfFieldScene Field{*H.draw, H.input};
-  TLcfTitleScene Title{*H.draw, H.input, Windows};
+  std::unique_ptr<TFieldWorld> World = std::make_unique<TFieldWorld>();
+  TLcfTitleScene Title{*H.draw, H.input, Windows, *World, Field};
   TLcfGameOverScene GameOver{*H.draw, H.input};
-  std::unique_ptr<TFieldWorld> World;
 };
 
 }  // namespace quorin::testing

@@ -1,7 +1,8 @@
 #pragma once
 // A small code-built database in the program-wide DataBase() and fresh
-// run-time state for every test, linked as the program links it. Services
-// start empty; tests install the recording audio or hooks they need.
+// run-time state for every test, linked as the program links it, with the
+// headless services handed over (the fixture's Headless records what the
+// state asked of them).
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -17,40 +18,11 @@
 #include "database/DataBase.h"
 #include "game/GameState.h"
 #include "platform/KeyState.h"
+#include "tests/support/HeadlessServices.h"
 #include "world/GameServices.h"
 #include "world/WorldLinks.h"
 
 namespace quorin::testing {
-
-// Records every call of the audio services as one line of text. The music
-// counts as playing from PlayMusic to StopMusic; it never loops by itself.
-class TRecordingAudio final : public IGameAudio {
- public:
-  std::vector<std::string> Calls;
-  bool MusicPlaying = false;
-  bool MusicLooped = false;
-  void PlayMusic(const std::string& path) override {
-    Calls.push_back("play " + path);
-    MusicPlaying = true;
-    MusicLooped = false;
-  }
-  void StopMusic() override {
-    Calls.push_back("stop");
-    MusicPlaying = false;
-  }
-  bool IsMusicPlaying() override { return MusicPlaying; }
-  bool MusicHasLooped() override { return MusicLooped; }
-  void StopSounds() override { Calls.push_back("stop sounds"); }
-  void FadeInMusic(int32_t ms) override { Calls.push_back("fadein " + std::to_string(ms)); }
-  void FadeOutMusic(int32_t ms) override { Calls.push_back("fadeout " + std::to_string(ms)); }
-  void SetMusicVolume(int32_t v) override { Calls.push_back("volume " + std::to_string(v)); }
-  void SetMusicTempo(int32_t v) override { Calls.push_back("tempo " + std::to_string(v)); }
-  void SetMusicBalance(int32_t v) override { Calls.push_back("balance " + std::to_string(v)); }
-  void PlaySound(const std::string& path, int32_t volume, int32_t tempo, int32_t balance) override {
-    Calls.push_back("sound " + path + " " + std::to_string(volume) + " " + std::to_string(tempo) +
-                    " " + std::to_string(balance));
-  }
-};
 
 // The data length of a chunk in an encoded record (-1 when absent); nested
 // records are skipped whole.
@@ -79,6 +51,7 @@ class TStateTest : public ::testing::Test {
     GameServices().Reset();
     WorldLinks().Reset();
     BattlerLinks().Reset();
+    Headless.Install();
     SaveData().Link();
     Globals().Reset();
     platform::KeyState().ReleaseAll();
@@ -145,11 +118,13 @@ class TStateTest : public ::testing::Test {
     int Condition() const override { return Battle; }
   };
 
-  static std::shared_ptr<TRecordingAudio> InstallAudio() {
-    auto audio = std::make_shared<TRecordingAudio>();
-    GameServices().Audio = audio;
-    return audio;
+  // The recording audio, emptied.
+  TRecordingAudio* InstallAudio() {
+    Headless.Audio.Calls.clear();
+    return &Headless.Audio;
   }
+
+  THeadlessServices Headless;
 };
 
 }  // namespace quorin::testing

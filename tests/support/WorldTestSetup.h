@@ -1,8 +1,9 @@
 #pragma once
 // Set-up shared by the tests that run the world over a code-built game: the
-// program-wide objects cleared, a one-actor game, the save data linked
-// through WorldLinks(). TMapTest adds the map state, the hero and the
-// vehicles for the tests that drive the characters without the scenes.
+// program-wide objects cleared, a one-actor game, the run-time state root
+// linked through WorldLinks() and the headless services handed over.
+// TMapTest adds the map state, the hero and the vehicles of its own for the
+// tests that drive the characters without the scenes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "maps/Map.h"
 #include "maps/MapTree.h"
 #include "platform/KeyState.h"
+#include "tests/support/HeadlessServices.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "world/GameServices.h"
@@ -72,6 +74,7 @@ class TMapTest : public ::testing::Test {
   // The common part of SetUp().
   void SetUpMapTest(uint32_t seed) {
     ResetWorldGlobals();
+    Headless.Install();
     GlobalRandom().Seed(seed);
     SetUpOneActorGame(Game);
     Input.LoadDefaults();
@@ -112,6 +115,7 @@ class TMapTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
 
+  THeadlessServices Headless;
   fixture::TGameBuilder Game;
   fixture::TTempDir Dir;
   TLcfMapTree Tree;

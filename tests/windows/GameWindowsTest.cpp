@@ -8,8 +8,9 @@
 #include "input/MultiInput.h"
 #include "platform/FontSource.h"
 #include "platform/KeyState.h"
+#include "tests/support/StateFixture.h"
 
-namespace quorin {
+namespace quorin::testing {
 namespace {
 
 // A list whose items are numbered, so tests can see which rows are drawn.
@@ -20,10 +21,11 @@ class TNumberWindow : public TLcfWindow {
   void DrawItem(int, int, int) override { ++Drawn; }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public TStateTest {
  protected:
   void SetUp() override {
-    DataBase().Reset();
+    TStateTest::SetUp();
+    DataBase().System.CursorSound.FileName = "Cursor";
     keys.ReleaseAll();
     keys.SetActive(true);
     // A plain system graphic: every swatch pixel index 5, no text shadow.
@@ -35,7 +37,14 @@ class WindowTest : public ::testing::Test {
     context.System = &system;
     context.Input = &input;
     context.Board = &board;
-    context.PlayCursorSound = [this] { ++cursorSounds; };
+    context.State.Set(System());
+    context.Party.Set(Party());
+  }
+  // The sounds the windows played through the game's audio.
+  int Sounds() const {
+    int n = 0;
+    for (const std::string& call : Headless.Audio.Calls) n += call.rfind("sound ", 0) == 0;
+    return n;
   }
   // One press of a key, seen by the next frame.
   void Press(uint32_t vk) {
@@ -54,7 +63,6 @@ class WindowTest : public ::testing::Test {
   TLcfSystemGraphic system{fonts};
   TKireloBoard board;
   TWindowContext context;
-  int cursorSounds = 0;
 };
 
 constexpr uint32_t kDown = 0x28, kUp = 0x26, kRight = 0x27;
@@ -69,7 +77,7 @@ TEST_F(WindowTest, OneColumnWrapsWhenAllItemsFitAndScrollsOtherwise) {
   Press(kDown);
   w.Update();
   EXPECT_EQ(w.Index, 0);  // wrapped
-  EXPECT_EQ(cursorSounds, 1);
+  EXPECT_EQ(Sounds(), 1);
   Press(kUp);
   w.Update();
   EXPECT_EQ(w.Index, 2);
@@ -170,4 +178,4 @@ TEST_F(WindowTest, SetIndexBeyondTheListTakesTheLastItem) {
 }
 
 }  // namespace
-}  // namespace quorin
+}  // namespace quorin::testing

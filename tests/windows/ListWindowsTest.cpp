@@ -30,11 +30,12 @@ class ListWindowTest : public ::testing::Test {
     db.Skill.ByID(4).SkillType = 5;
     db.System.SetStartParty({1});
     SaveData().ResetAll();
+    scene = EScene::Menu;
     system.SystemSheet.SetSize(160, 80);
     context.System = &system;
     context.Input = &input;
     context.Board = &board;
-    context.SceneNumber = [this] { return scene; };
+    context.State.Set(SaveData().System);
     context.Party.Set(SaveData().PartyInfo);
   }
   void Press(uint32_t vk) {
@@ -49,7 +50,7 @@ class ListWindowTest : public ::testing::Test {
   TLcfSystemGraphic system{fonts};
   TKireloBoard board;
   TWindowContext context;
-  EScene scene = EScene::Menu;
+  EScene& scene = SaveData().System.SceneNumber;
 };
 
 TEST_F(ListWindowTest, MenuItemsComeFromTheInventoryWithTheirHelp) {

@@ -285,15 +285,14 @@ TEST_F(CharacterTest, OverrideRestoresTheFrequencyItReplaced) {
 
 TEST_F(CharacterTest, SwitchCommandsSetTheSwitchAndRefreshEvents) {
   StartWithEvents(1, 5, 5);
-  int refreshes = 0;
-  GameServices().RefreshAllEvents = [&] { ++refreshes; };
+  Events.Refreshes = 0;
   TLcfMoveRoute route = RouteOf({32});
   route.Items[0].Param = 4;
   route.EncodeItems();
   Event(1).SetMoveRoute(route, 8);
   Frame();
   EXPECT_TRUE(SaveData().System.GetSwitch(4));
-  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(Events.Refreshes, 1);
 }
 
 TEST_F(CharacterTest, StandingSettlesOnAMiddleFrame) {

@@ -254,7 +254,8 @@ TEST_F(EventTest, SavedEventsComeBackOnlyForTheSameMapFile) {
 
   Events.Rebuild(MapFile);
   EXPECT_EQ(Event(1).X, 4);
-  Events.KeepSavedEvents = [] { return true; };
+  // The hero's record (read before) holds the map's save count of the save.
+  Hero.MapSaveCounter = MapFile.SaveCount;
   Events.Decode(saved);
   EXPECT_EQ(Event(1).X, 9);
   EXPECT_EQ(Event(1).OwnRouteIndex, 3);
@@ -264,7 +265,7 @@ TEST_F(EventTest, SavedEventsComeBackOnlyForTheSameMapFile) {
   EXPECT_EQ(Event(1).GraphicName, "Guard");
 
   Events.Rebuild(MapFile);
-  Events.KeepSavedEvents = [] { return false; };
+  Hero.MapSaveCounter = MapFile.SaveCount + 1;
   Events.Decode(saved);  // the map was edited since: fresh events
   EXPECT_EQ(Event(1).X, 4);
   EXPECT_FALSE(Event(1).StartRequested);
@@ -299,7 +300,7 @@ TEST_F(EventTest, CommonEventsStartByTriggerAndSwitch) {
   EXPECT_EQ(Counts.Owner, 0);
 
   const TBytes saved = common.Encode();
-  common.KeepSavedEvents = [] { return true; };
+  Hero.DatabaseSaveCounter = DataBase().System.SaveCount;
   common.Decode(saved);
   EXPECT_EQ(common.Count(), 3u);
 }
@@ -335,6 +336,9 @@ TEST_F(EventTest, TheInterpretersOfEventsAndCommonEventsAreSavedWithThem) {
   line(common.ByID(2).Scripter()) = 17;
   const TBytes events = Events.Encode();
   const TBytes commons = common.Encode();
+  // Saved on this map with this database.
+  Hero.MapSaveCounter = MapFile.SaveCount;
+  Hero.DatabaseSaveCounter = DataBase().System.SaveCount;
 
   line(Event(3).ParallelScripter()) = 0;
   Events.Decode(events);

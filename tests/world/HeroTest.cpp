@@ -7,8 +7,11 @@
 #include <limits>
 
 #include "base/AssetLookup.h"
+#include "battlers/Actor.h"
+#include "graphics/ChipSetGraphic.h"
 #include "tests/support/FieldFixture.h"
 #include "tests/support/StateFixture.h"
+#include "world/PartyInfo.h"
 #include "world/SystemState.h"
 
 namespace quorin::testing {
@@ -316,31 +319,54 @@ TEST_F(HeroTest, ControlInTestPlayWalksThroughWallsWithoutEncounters) {
   EXPECT_FALSE(Hero.WalkThrough) << "only for the step itself";
 }
 
-TEST_F(HeroTest, TerrainDamageFlashesPerDamagedMemberAndPlaysItsSound) {
-  OpenMap(1).Lower(10, 7, 5003);
+TEST_F(HeroTest, TerrainDamageHurtsTheUnprotectedFlashesAndPlaysItsSound) {
+  OpenMap(1).Lower(10, 7, 5003).Lower(11, 7, 5004);
   Game.ChipSet(1).TerrainTable[LowerIndex(5003)] = 3;
+  Game.ChipSet(1).TerrainTable[LowerIndex(5004)] = 4;
   TLcfGroundItem& swamp = Game.Terrain(3);
   swamp.Damage = 5;
   swamp.StepSound.FileName = "Splash";
   swamp.SoundOnDamageOnly = 1;
+  TLcfGroundItem& spring = Game.Terrain(4);
+  spring.Damage = -3;
+  spring.StepSound.FileName = "Splash";
+  spring.SoundOnDamageOnly = 1;
+  // Bea wears boots that keep the floor's damage off.
+  TLcfItemItem& boots = Game.Item(1);
+  boots.ItemType = 3;
+  boots.NoTerrainDamage = 1;
+  Game.Actor(2).Name = "Bea";
   Start(1, 9, 7);
   std::filesystem::create_directory(Dir.File("Sound"));
   std::ofstream(Dir.File("Sound/Splash.wav")) << "RIFF";
   InvalidateAssetCache();
-  auto audio = std::make_shared<TRecordingAudio>();
-  GameServices().Audio = audio;
-  std::vector<int32_t> amounts;
-  WorldLinks().TerrainDamage = [&](int32_t amount) {
-    amounts.push_back(amount);
-    return 1;
-  };
+  TLcfgPartyInfo& party = SaveData().PartyInfo;
+  party.AddMember(2);
+  TLcfgPlayerItem& alex = *party.MemberAt(0);
+  TLcfgPlayerItem& bea = *party.MemberAt(1);
+  bea.SetEquipment(4, 1);
+  const int32_t alexHp = alex.Hp, beaHp = bea.Hp;
+  ASSERT_GT(alexHp, 10);
+  Headless.Audio.Calls.clear();
   Press(Right);
   Frame();
-  ASSERT_EQ(amounts, (std::vector<int32_t>{5}));
+  EXPECT_EQ(alex.Hp, alexHp - 5);
+  EXPECT_EQ(bea.Hp, beaHp);
   EXPECT_EQ(SaveData().Screen.FlashRed, 31);
   EXPECT_EQ(SaveData().Screen.FlashFramesLeft, 6);
-  ASSERT_EQ(audio->Calls.size(), 1u);
-  EXPECT_NE(audio->Calls[0].find("Splash"), std::string::npos);
+  ASSERT_EQ(Headless.Audio.Calls.size(), 1u);
+  EXPECT_NE(Headless.Audio.Calls[0].find("Splash"), std::string::npos);
+  // A floor that hurt someone asks whether the game is over.
+  EXPECT_EQ(Headless.Field.Calls, (std::vector<std::string>{"game over check"}));
+  // The spring heals; nobody was damaged: no flash, no sound.
+  SaveData().Screen.StopFlash();
+  Headless.Audio.Calls.clear();
+  Frames(8);
+  Frame();
+  EXPECT_EQ(Hero.X, 11);
+  EXPECT_EQ(alex.Hp, alexHp - 2);
+  EXPECT_EQ(SaveData().Screen.FlashFramesLeft, 0);
+  EXPECT_TRUE(Headless.Audio.Calls.empty());
 }
 
 TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
@@ -348,8 +374,8 @@ TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
   OpenMap(2);
   Game.ChipSet(2).Name = "Caves";
   Start(1, 20, 15);
-  std::vector<int32_t> chipSets;
-  WorldLinks().ChipSetChanged = [&](const TLcfChipSetItem& c) { chipSets.push_back(c.ID); };
+  TLcfChipSetGraphic chips;
+  WorldLinks().ChipSet = &chips;
   Map.SetViewX(1234);
   Map.SubstituteTile(0, 0, 5);
   Map.ChangeChipset(2);
@@ -357,7 +383,7 @@ TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
   const TBytes hero = Hero.Encode(), map = Map.Encode();
   Hero.MoveTo(2, 1, 1);
   ASSERT_EQ(Map.EventCount(), 0);
-  chipSets.clear();
+  ASSERT_EQ(chips.ChipSet()->ID, 1);  // map 2's own
   Hero.Decode(hero);
   Map.Decode(map);
   EXPECT_EQ(Map.EnteredMapId(), 1);
@@ -365,7 +391,8 @@ TEST_F(HeroTest, LoadingHeroThenMapRestoresTheMapState) {
   EXPECT_EQ(Map.ViewX, 1234);
   EXPECT_EQ(Map.LowerSubstitution[0], 5);
   EXPECT_EQ(Map.ChipSet()->ID, 2);
-  EXPECT_EQ(chipSets, (std::vector<int32_t>{1, 2})) << "the map's own tile set, then the override";
+  EXPECT_EQ(chips.ChipSet()->ID, 2) << "the override, not the map's own tile set";
+  WorldLinks().ChipSet = nullptr;
   EXPECT_EQ(Event(1).X, 6);
 }
 

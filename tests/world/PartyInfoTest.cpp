@@ -4,10 +4,26 @@
 
 #include "battlers/Actor.h"
 #include "tests/support/StateFixture.h"
+#include "world/Character.h"
+#include "world/MapState.h"
 #include "world/PartyInfo.h"
 
 namespace quorin::testing {
 namespace {
+
+// Counts the page refreshes of the game's map in place of its events.
+class TCountedRefreshes final : public IMapEvents {
+ public:
+  TCountedRefreshes() { SaveData().Map.SetEvents(this); }
+  ~TCountedRefreshes() override { SaveData().Map.SetEvents(&SaveData().Events); }
+  TCatalog& List() override { return list_; }
+  void Rebuild(TLcfMap&) override {}
+  void RefreshAll() override { ++Count; }
+  int Count = 0;
+
+ private:
+  TCatalogOf<TLcfgPlainCharacter> list_{"Event"};
+};
 
 class PartyInfoTest : public TStateTest {
  protected:
@@ -132,8 +148,7 @@ TEST_F(PartyInfoTest, EquippedItemsCountAsHeld) {
 
 TEST_F(PartyInfoTest, TimerOfZeroSecondsStopsAtItsFirstTick) {
   TLcfgPartyInfo& p = Party();
-  int refreshes = 0;
-  GameServices().RefreshAllEvents = [&] { ++refreshes; };
+  TCountedRefreshes refreshes;
   p.SetTimerSeconds(0, 0);
   EXPECT_EQ(p.Timers[0].Frames, 59);
   EXPECT_EQ(p.TimerSeconds(0), 0);
@@ -142,13 +157,12 @@ TEST_F(PartyInfoTest, TimerOfZeroSecondsStopsAtItsFirstTick) {
   EXPECT_EQ(p.Timers[0].Frames, 58);
   EXPECT_FALSE(p.Timers[0].Running);
   EXPECT_FALSE(p.Timers[0].Shown);
-  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(refreshes.Count, 0);
 }
 
 TEST_F(PartyInfoTest, TimerOfNSecondsRefreshesOnEverySecond) {
   TLcfgPartyInfo& p = Party();
-  int refreshes = 0;
-  GameServices().RefreshAllEvents = [&] { ++refreshes; };
+  TCountedRefreshes refreshes;
   p.SetTimerSeconds(1, 3);
   EXPECT_EQ(p.Timers[1].Frames, 239);
   p.StartTimer(1, true, true);
@@ -163,7 +177,7 @@ TEST_F(PartyInfoTest, TimerOfNSecondsRefreshesOnEverySecond) {
   }
   EXPECT_EQ(frames, 180);
   EXPECT_EQ(p.Timers[1].Frames, 59);
-  EXPECT_EQ(refreshes, 3);  // at 179, 119 and 59 frames left (then it stops)
+  EXPECT_EQ(refreshes.Count, 3);  // at 179, 119 and 59 frames left (then it stops)
   // The first timer never ran.
   EXPECT_EQ(p.Timers[0].Frames, 0);
   // Limits of the seconds: negative, huge.

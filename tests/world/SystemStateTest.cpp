@@ -93,37 +93,33 @@ TEST_F(SystemStateTest, FirstVariableReservedCodes) {
     SCOPED_TRACE(c.written);
     SaveData().ResetAll();
     Globals().Reset();
-    GameServices().Reset();
-    GameServices().TitleShown = c.titleShown;
-    GameServices().ContinueAvailable = c.continueAvailable;
+    Headless.Platform.TitleReturns = 0;
+    TTitleFlags& title = GameServices().Title;
+    title = TTitleFlags{};
+    title.Shown = c.titleShown;
+    title.ContinueAvailable = c.continueAvailable;
     System().SetVariable(1, c.written);
     EXPECT_EQ(System().GetVariable(1), c.expectVariable1);
-    EXPECT_EQ(GameServices().TitleResetRequested, c.expectTitleReset);
-    EXPECT_EQ(GameServices().TitleContinueRequest, c.expectTitleReset);
+    EXPECT_EQ(Headless.Platform.TitleReturns, c.expectTitleReset ? 1 : 0);
+    EXPECT_EQ(title.ContinueRequest, c.expectTitleReset);
     EXPECT_EQ(Globals().QuitRequest, c.expectQuit);
   }
-  // The request is taken once.
-  EXPECT_TRUE(GameServices().TakeTitleReset());
-  EXPECT_FALSE(GameServices().TakeTitleReset());
 }
 
 TEST_F(SystemStateTest, AnyWriteNormalisesTheFirstVariable) {
-  GameServices().TitleShown = true;
-  GameServices().ContinueAvailable = true;
+  GameServices().Title.Shown = true;
+  GameServices().Title.ContinueAvailable = true;
   System().SetVariable(1, 0);
   EXPECT_EQ(System().GetVariable(1), 1);
-  GameServices().ContinueAvailable = false;
+  GameServices().Title.ContinueAvailable = false;
   System().SetVariable(12, 3);
   EXPECT_EQ(System().GetVariable(1), 0);
 }
 
 TEST_F(SystemStateTest, MouseServiceFillsTwoAndThreeOnce) {
-  int calls = 0;
-  TMouseInWindow mouse{400, -5, 640, 480};
-  GameServices().Mouse = [&]() -> std::optional<TMouseInWindow> {
-    ++calls;
-    return mouse;
-  };
+  const int& calls = Headless.Platform.MouseReads;
+  std::optional<TMouseInWindow>& mouse = Headless.Platform.Mouse;
+  mouse = TMouseInWindow{400, -5, 640, 480};
   System().SetVariable(3, 77);
   EXPECT_EQ(calls, 1);  // writing variables 2 and 3 does not run the service again
   EXPECT_EQ(System().GetVariable(2), 320);
@@ -137,16 +133,15 @@ TEST_F(SystemStateTest, MouseServiceFillsTwoAndThreeOnce) {
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(System().GetVariable(2), 9);
   // Without a mouse the written value stays.
-  GameServices().Mouse = nullptr;
+  mouse = std::nullopt;
   System().SetVariable(3, 55);
   EXPECT_EQ(System().GetVariable(3), 55);
 }
 
 TEST_F(SystemStateTest, KeyServiceReadsTheKeyState) {
-  platform::TKeyState keys;
+  platform::TKeyState& keys = Headless.Platform.Keys;
   keys.SetKey(platform::vk::KeyA, true);
   keys.SetKey(platform::vk::Space, true);
-  GameServices().Keys = &keys;
   const struct {
     int32_t written, expect;
   } cases[] = {
@@ -245,8 +240,7 @@ TEST_F(SystemStateTest, PlayMusicRestartsOnlyWhenNeeded) {
   UseGameFiles({"Music/Town.mid"});
   const std::string play = "play /game/Music/Town.mid";
   auto audio = InstallAudio();
-  int timingResets = 0;
-  GameServices().ResetTiming = [&] { ++timingResets; };
+  const int& timingResets = Headless.Platform.TimingResets;
   TLcfgSystem& s = System();
   TLcfMusic town;
   town.FileName = "Town";
@@ -300,7 +294,8 @@ TEST_F(SystemStateTest, MusicTheGameFolderLacksIsNotOpenedElsewhere) {
   platform::TVirtualClock clock;
   TAudioSonvira facade(platform::HeadlessAudioSystem(clock));
   ASSERT_TRUE(facade.InitMidi());
-  GameServices().Audio = FacadeAudio(facade);
+  const std::unique_ptr<IGameAudio> audio = FacadeAudio(facade);
+  GameServices().Audio.Set(*audio);
   TLcfMusic music;
   for (const std::string& name :
        {std::string("Theme"), std::string("Theme.mid"), root.File("cwd/Theme.mid")}) {
@@ -311,7 +306,7 @@ TEST_F(SystemStateTest, MusicTheGameFolderLacksIsNotOpenedElsewhere) {
   music.FileName = "Field";
   System().PlayMusic(music, true);
   EXPECT_TRUE(facade.IsMusicPlaying());
-  GameServices().Audio.reset();
+  GameServices().Audio.Set(Headless.Audio);
   fs::current_path(previousDir);
   SetSettingsStore(std::move(store));
 }
