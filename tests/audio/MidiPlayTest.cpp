@@ -237,12 +237,8 @@ TEST_F(MidiPlayTest, TempoPercentChangesSpeed) {
 TEST_F(MidiPlayTest, ATempoEventOfZeroChangesNothing) {
   // The song starts at the first real tempo; the zeros before and after it
   // keep it (480 ticks a beat at 250000 us: 1.92 ticks a millisecond).
-  Open(480, {TTrack{}
-                 .Tempo(0, 0)
-                 .Tempo(0, 250000)
-                 .Event(0, {0x90, 60, 100})
-                 .Tempo(480, 0)
-                 .End(48000)});
+  Open(480,
+       {TTrack{}.Tempo(0, 0).Tempo(0, 250000).Event(0, {0x90, 60, 100}).Tempo(480, 0).End(48000)});
   player_.Play();
   EXPECT_EQ(player_.EffectiveTempo(), 250000u);
   RunUntil(kStart + 141 + 1000);
