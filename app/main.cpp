@@ -26,10 +26,39 @@ namespace {
 
 constexpr const char* kProductTitle = "quorin";
 
+#ifndef QUORIN_DEMO_FOLDER
+#define QUORIN_DEMO_FOLDER ""
+#endif
+
+// The demo game: where the install puts it, or beside the program in the
+// build tree. Empty when neither holds it.
+std::string DemoFolder() {
+  for (const std::string& folder :
+       {std::string(QUORIN_DEMO_FOLDER), ExecutableFolder() + "../demo"}) {
+    if (!folder.empty() && HoldsDatabase(folder)) {
+      return std::filesystem::weakly_canonical(folder).string();
+    }
+  }
+  return {};
+}
+
+// Started with no game folder and none here: say how to name one. A run
+// from a desktop menu has no terminal to read that in, so it gets a box.
+int NoGame(const TCommandLine& line) {
+  const std::string usage = NoGameUsage("quorin", DemoFolder());
+  if (!line.Headless && !isatty(STDERR_FILENO)) {
+    ShowStartUpError(false, kProductTitle, usage);  // says it on stderr too
+  } else {
+    std::fprintf(stderr, "%s: %s\n", kProductTitle, usage.c_str());
+  }
+  return kExitUsage;
+}
+
 int RunGame(const TCommandLine& line) {
   std::error_code ec;
   const std::string cwd = std::filesystem::current_path(ec).string();
   const std::string folder = ChooseGameFolder(line.GameFolder, cwd, ExecutableFolder());
+  if (line.GameFolder.empty() && !HoldsDatabase(folder)) return NoGame(line);
   ApplyStartUpGlobals(line, folder);
   // Until the database tells, names split as the option or the game's
   // settings file say, else as CP932.

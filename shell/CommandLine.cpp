@@ -159,11 +159,14 @@ TBattleTestWords ParseBattleTestWords(const TCommandLine& line) {
 
 std::string CommandLineHelp(const std::string& programName) {
   return "Usage: " + programName + R"( [OPTION]... [WORD]...
-Runs the game in the game folder.
+Runs a game: the folder that holds Quorin_RT.ldb, its maps and pictures.
+
+The game folder is --game DIR, else the current directory when it holds
+Quorin_RT.ldb, else the program's own folder. Started with no game at all,
+the program says how to name one and exits with status 2.
 
 Game and start:
-  --game DIR           the game folder (default: the current directory when it
-                       holds Quorin_RT.ldb, else the program's folder)
+  --game DIR           the game folder
   --window             start in a window (the word "Window" in position 3)
   --fullscreen         start in full screen (the default)
   --test-play          test play (the word "TAVESHRO" in position 1)
@@ -178,7 +181,9 @@ Game and start:
   --no-audio           no sound at all
   --seed N             seed the random generator with N instead of the clock
 
-Headless runs (no window, no sound, virtual clock):
+Headless runs:
+No window, no sound device and a virtual clock: with --seed a run is the
+same every time.
   --headless           run without a window
   --frames N           stop after N frames through the normal close path
   --input FILE         scripted keys: lines "FRAME press|release KEY"
@@ -186,13 +191,48 @@ Headless runs (no window, no sound, virtual clock):
                        write the picture shown at FRAME (repeatable)
   --update-cost MS     virtual milliseconds each game update takes
 
+Other options:
   --help               show this text
   --version            show the version
 
-Positional words as the editor passes them: 1 "BattleTest" or "TAVESHRO",
-2 "HideTitle", 3 "Window", 4 to 7 the battle-test numbers.
-Keys: F4 or Alt+Enter full screen, F5 zoom, F12 back to the title.
+Words:
+The editor's words, which the options above stand for: 1 "BattleTest" or
+"TAVESHRO", 2 "HideTitle", 3 "Window", 4 to 7 the battle test's troop,
+formation, condition and terrain.
+
+Keys:
+  arrows               walk, move the cursor
+  Space, Enter, Z      decide
+  Escape, X            cancel
+  F4, Alt+Enter        full screen on and off
+  F5                   the doubled window on and off
+  F12                  back to the title
+
+Exit status:
+  0                    a normal close, a quit from the game, the end of a
+                       battle test
+  1                    after an error (also a missing runtime package or a
+                       bad input script)
+  2                    a malformed command line, or no game to run
+
+Files:
+  Quorin_RT.ini        the game's settings (title, code page, runtime package)
+  ~/.config/quorin/settings.ini
+                       the player's settings: runtime package, fonts, sound
+                       font ($XDG_CONFIG_HOME/quorin/settings.ini)
 )";
+}
+
+std::string NoGameUsage(const std::string& programName, const std::string& demoFolder) {
+  std::string text = "No game to run. " + programName +
+                     " plays a game folder, the one that holds Quorin_RT.ldb: name it, as in '" +
+                     programName + " --game /path/to/game --window', or start " + programName +
+                     " inside that folder.";
+  if (!demoFolder.empty()) {
+    text += " The demo game that comes with it: '" + programName + " --game " + demoFolder +
+            " --window'.";
+  }
+  return text + " '" + programName + " --help' lists the options.";
 }
 
 TCommandLine& StartUpCommandLine() {

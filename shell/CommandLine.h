@@ -58,8 +58,13 @@ struct TBattleTestWords {
 // Throws EQuorinError when a word is missing or not a decimal integer.
 TBattleTestWords ParseBattleTestWords(const TCommandLine& line);
 
-// --help text.
+// --help text; the man page is written from it.
 std::string CommandLineHelp(const std::string& programName);
+
+// What the program says when started with no game folder and no game in the
+// current directory, as one paragraph without a line end: how to name one
+// (the README's first command), and the demo game when its folder is given.
+std::string NoGameUsage(const std::string& programName, const std::string& demoFolder);
 
 // The command line of this run, set once by start-up.
 TCommandLine& StartUpCommandLine();

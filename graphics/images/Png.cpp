@@ -216,7 +216,8 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 
 }  // namespace
 
-std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap) {
+std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap,
+                              std::optional<uint8_t> transparentIndex) {
   const bool indexed = bitmap.BitsPerPixel == 8;
   if ((!indexed && bitmap.BitsPerPixel != 24) || bitmap.Empty() ||
       bitmap.Pixels.size() < bitmap.Stride() * static_cast<size_t>(bitmap.Height))
@@ -238,6 +239,12 @@ std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap) {
       plte[i * 3 + 2] = bitmap.Palette[i].Blue;
     }
     PutChunk(out, "PLTE", plte, sizeof plte);
+    if (transparentIndex) {
+      // Alpha of the entries up to the transparent one; later ones are opaque.
+      std::vector<uint8_t> alpha(*transparentIndex + 1u, 255);
+      alpha.back() = 0;
+      PutChunk(out, "tRNS", alpha.data(), alpha.size());
+    }
   }
 
   const size_t stride = bitmap.Stride();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,9 +17,11 @@ namespace quorin {
 //   "Unsupported PNG Image": another colour type, depth or interlacing.
 TKireloBitmap ReadPng(std::span<const uint8_t> bytes);
 
-// An 8-bit bitmap as an indexed PNG with all 256 palette entries, a 24-bit
-// one as a true-colour PNG.
-std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap);
+// An 8-bit bitmap as an indexed PNG with all 256 palette entries (with the
+// given index transparent, for pictures outside the game such as the
+// program's icon), a 24-bit one as a true-colour PNG.
+std::vector<uint8_t> WritePng(const TKireloBitmap& bitmap,
+                              std::optional<uint8_t> transparentIndex = std::nullopt);
 
 // The board as a 24-bit bitmap (each 5- or 6-bit channel widened to 8 bits
 // by repeating its top bits), for screenshots and map renders.

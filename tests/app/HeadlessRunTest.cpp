@@ -264,6 +264,32 @@ TEST(HeadlessRun, TitleFromTheSettingsFileCaptionsTheErrorBox) {
   EXPECT_EQ(run.Stderr.rfind("Caf\xC3\xA9: ", 0), 0u) << run.Stderr;
 }
 
+// The first command of the README, which the usage repeats.
+std::string ReadmeFirstCommand() {
+  const char* source = std::getenv("QUORIN_SOURCE_DIR");
+  std::istringstream readme(ReadAll(std::string(source ? source : ".") + "/README.md"));
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("    ", 0) == 0) return line.substr(4);
+  }
+  return {};
+}
+
+// No game folder given and none in the current directory (the test's) or
+// beside the program: one paragraph on how to name one, and status 2.
+TEST(HeadlessRun, NoGameGivesTheUsage) {
+  const std::string command = ReadmeFirstCommand();
+  ASSERT_EQ(command, "quorin --game /path/to/game --window");
+  fixture::TTempDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--headless", "--frames", "5"}}) {
+    const TRun run = RunQuorin(dir, args);
+    EXPECT_EQ(run.Status, 2) << run.Stderr;
+    EXPECT_NE(run.Stderr.find("'" + command + "'"), std::string::npos) << run.Stderr;
+    EXPECT_EQ(run.Stderr.find("\n"), run.Stderr.size() - 1) << "one paragraph: " << run.Stderr;
+    EXPECT_EQ(run.Stdout, "");
+  }
+}
+
 TEST(HeadlessRun, CommandLineUsage) {
   fixture::TTempDir dir;
   TRun run = RunQuorin(dir, {"--help"});

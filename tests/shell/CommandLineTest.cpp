@@ -64,6 +64,10 @@ TEST(CommandLine, OptionValues) {
   // After "--" everything is a word.
   EXPECT_EQ(line.Word(1), "--window");
   EXPECT_FALSE(line.StartInWindow());
+  // Any code page the player reads, as written.
+  for (const char* page : {"cp1251", "949", "Big5", "windows-1250"}) {
+    EXPECT_EQ(ParseCommandLine({"--encoding", page}).Encoding, page);
+  }
 }
 
 TEST(CommandLine, MalformedOptionsAreRejected) {
@@ -77,6 +81,7 @@ TEST(CommandLine, MalformedOptionsAreRejected) {
       {"--screenshot", "x:a.png"},
       {"--screenshot", "5:"},
       {"--encoding", "utf8"},
+      {"--encoding", "cp99999"},
       {"--battle-test", "1", "2", "3"},
       {"--window=yes"},
       {"--screenshot", "1:a.png"},

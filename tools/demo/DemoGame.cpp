@@ -252,14 +252,15 @@ void WriteAssets(const fs::path& dir) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const TIndexedImage& image) {
+std::vector<uint8_t> EncodePng(const TIndexedImage& image,
+                               std::optional<uint8_t> transparentIndex) {
   TKireloBitmap bitmap;
   bitmap.Allocate(image.Width(), image.Height(), 8);
   bitmap.Pixels = image.Pixels();
   const auto& colours = image.Palette().Colours();
   for (size_t i = 0; i < colours.size(); ++i)
     bitmap.Palette[i] = {colours[i].R, colours[i].G, colours[i].B, 0};
-  return WritePng(bitmap);
+  return WritePng(bitmap, transparentIndex);
 }
 
 void WriteDemoGame(const std::string& folder) {

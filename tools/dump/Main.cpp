@@ -9,11 +9,32 @@
 
 namespace {
 
+constexpr const char* kHelp = R"(Usage: quorin-dump [--encoding NAME] FILE
+  or:  quorin-dump --check GAMEDIR
+Prints a game file as readable text, or checks every file of a game.
+
+FILE is a database (.ldb), map tree (.lmt), map (.lmu) or save file (.lsd),
+printed as stable text; a save file section by section with the field names
+of the save records, exactly as the file holds it. With --check every file
+of the game in GAMEDIR is loaded, each problem printed on one line (file,
+byte offset, error), then a summary.
+
+Options:
+  --encoding NAME      the iconv encoding texts are decoded from (default
+                       CP932)
+  --check GAMEDIR      check the game in GAMEDIR
+  --help               show this text
+
+Exit status:
+  0                    the file was printed, or the game has no problem
+  1                    the file could not be read, or the game has problems
+  2                    a malformed command line
+)";
+
 int Usage() {
   std::cerr << "usage: quorin-dump [--encoding NAME] FILE\n"
                "       quorin-dump --check GAMEDIR\n"
-               "FILE is a database (.ldb), map tree (.lmt), map (.lmu) or save file (.lsd).\n"
-               "Texts are decoded from NAME (an iconv encoding, default CP932).\n";
+               "Try 'quorin-dump --help' for more information.\n";
   return 2;
 }
 
@@ -32,7 +53,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--check" && i + 1 < argc) {
       check = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
-      Usage();
+      std::cout << kHelp;
       return 0;
     } else if (file.empty() && !arg.starts_with("--")) {
       file = arg;

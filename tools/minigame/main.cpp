@@ -4,12 +4,32 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tools/fixture/GameBuilder.h"
 
+namespace {
+
+constexpr const char* kHelp = R"(Usage: quorin-minigame DIR
+Writes the smallest playable game into DIR.
+
+The game has one empty map, a start position and a settings file that needs
+no runtime package: a first game folder to try the player on.
+
+Options:
+  --help               show this text
+)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    std::fprintf(
+        stderr, "usage: quorin-minigame DIR\nTry 'quorin-minigame --help' for more information.\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];

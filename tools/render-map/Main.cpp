@@ -17,14 +17,38 @@ bool ParseInt(const char* text, int& value) {
   return true;
 }
 
+constexpr const char* kHelp = R"(Usage: quorin-render-map GAMEDIR MAPID OUT.png [--frame N]
+Draws a whole map of a game as a picture.
+
+Both tile layers of map MAPID of the game in GAMEDIR, with water, animated
+tiles and autotiles, and the graphic of each event's first page are drawn
+through the player's own tile and character drawing into OUT.png.
+
+Options:
+  --frame N            the animation frame to draw (default 0)
+  --help               show this text
+
+Exit status:
+  0                    the picture was written
+  1                    the game, the map or the picture could not be read or
+                       written
+  2                    a malformed command line
+)";
+
 int Usage() {
-  std::fprintf(stderr, "usage: quorin-render-map GAMEDIR MAPID OUT.png [--frame N]\n");
+  std::fprintf(stderr,
+               "usage: quorin-render-map GAMEDIR MAPID OUT.png [--frame N]\n"
+               "Try 'quorin-render-map --help' for more information.\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (argc != 4 && argc != 6) return Usage();
   int mapID = 0, frame = 0;
   if (!ParseInt(argv[2], mapID)) return Usage();
