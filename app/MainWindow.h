@@ -51,6 +51,8 @@ class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
   // The run-time state root (null before the window was shown).
   TLcfgSaveData* GameState() { return saveData_.get(); }
   TLcfScene* Scene(EScene scene) { return scenes_[SceneIndex(scene)].get(); }
+  // The window context every scene shares.
+  TWindowContext& Windows() { return windows_; }
 
   // IFrameLoopHost
   EScene SceneNumber() override { return saveData_->System.SceneNumber; }

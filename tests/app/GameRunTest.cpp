@@ -1,0 +1,205 @@
+// End-to-end runs of the real program (the main window as the quorin binary
+// builds it) over code-built games: each proves that a part of the world is
+// connected in the program itself, not only in a test that hands it over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battlers/Actor.h"
+#include "effects/ScreenEffects.h"
+#include "game/GameState.h"
+#include "graphics/images/Bitmap.h"
+#include "graphics/images/Png.h"
+#include "storage/FileData.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/GameRun.h"
+#include "tools/fixture/GameBuilder.h"
+#include "tools/fixture/TempDir.h"
+#include "windows/GameWindows.h"
+
+namespace quorin::testing {
+namespace {
+
+// Open ground (5000), a wall (5001) and a damage floor (5002, terrain 2).
+constexpr uint16_t kGround = 5000, kWall = 5001, kFloor = 5002;
+
+class GameRunTest : public ::testing::Test {
+ protected:
+  // One map, the party (Alex, 120 HP) starting at (5, 7) facing right.
+  void SetUp() override {
+    TLcfPlayerItem& alex = Game.Actor(1);
+    alex.Name = "Alex";
+    for (int level = 0; level < kCurveLevels; ++level)
+      alex.ParameterCurves[static_cast<size_t>(level)] = 120;
+    Game.System().SetStartParty({1});
+    TLcfChipSetItem& chips = Game.ChipSet(1);
+    chips.LowerPassability[kWall - 4982] = 0;
+    chips.TerrainTable[kFloor - 4982] = 2;
+    Game.Terrain(1).StepSound.FileName = "(OFF)";
+    Game.Terrain(2).StepSound.FileName = "(OFF)";
+    Game.Map(1, 20, 15).FillLower(kGround).FillUpper(10000);
+    Game.StartAt(1, 5, 7);
+  }
+
+  // Writes the game and runs it with a hidden title (a new game at once).
+  int RunField(TGameRun& run) {
+    Game.WriteTo(Dir.Path());
+    run.Words = {"", "HideTitle"};
+    return run.Run();
+  }
+
+  // The hero walks one square to the right (the key held for a few frames
+  // once the field is up).
+  static std::string StepRight(uint64_t frame) {
+    return std::to_string(frame) + " press right\n" + std::to_string(frame + 4) +
+           " release right\n";
+  }
+
+  static TLcfgSaveData& State(TFormLcfGameMain& form) { return *form.GameState(); }
+
+  fixture::TGameBuilder Game;
+  fixture::TTempDir Dir;
+};
+
+TEST_F(GameRunTest, ADamageFloorHurtsThePartyAndFlashesTheScreen) {
+  Game.Terrain(2).Damage = 7;
+  Game.Map(1).Lower(6, 7, kFloor).Lower(7, 7, kWall);
+  TGameRun run(Dir.Path());
+  run.Keys = StepRight(200);
+  int32_t hpBefore = 0, hpAfter = 0, heroX = 0, flash = 0;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    TLcfgSaveData& state = State(form);
+    const TLcfgPlayerItem* alex = state.PartyInfo.MemberAt(0);
+    if (!alex) return;
+    if (n == 199) hpBefore = alex->Hp;
+    if (n > 200) flash = std::max(flash, state.Screen.CurrentFlashLevel());
+    hpAfter = alex->Hp;
+    heroX = state.Hero.X;
+  };
+  ASSERT_EQ(RunField(run), 0);
+  EXPECT_EQ(hpBefore, 120);
+  EXPECT_EQ(heroX, 6) << "one step onto the floor";
+  EXPECT_EQ(hpAfter, 120 - 7);
+  EXPECT_GT(flash, 0);
+}
+
+TEST_F(GameRunTest, APoisonStateTakesItsTollOnEveryStep) {
+  TLcfStatusItem& poison = Game.State(2);
+  poison.Name = "Poison";
+  poison.HpChangeKind = 0;
+  poison.HpStepInterval = 1;
+  poison.HpStepAmount = 3;
+  TGameRun run(Dir.Path());
+  run.Keys = StepRight(200) + StepRight(230);
+  int32_t hp = 0, steps = 0, flash = 0;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    TLcfgSaveData& state = State(form);
+    TLcfgPlayerItem* alex = state.PartyInfo.MemberAt(0);
+    if (!alex) return;
+    if (n == 190) alex->AddState(2);  // as the change-state command will
+    if (n > 200) flash = std::max(flash, state.Screen.CurrentFlashLevel());
+    hp = alex->Hp;
+    steps = state.PartyInfo.Steps;
+  };
+  ASSERT_EQ(RunField(run), 0);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(hp, 120 - 2 * 3);
+  EXPECT_GT(flash, 0);
+}
+
+TEST_F(GameRunTest, AMapAnimationKeepsRunningForItsFrames) {
+  Game.Animation(1).Frames.SetCount(10);  // 20 field frames
+  TGameRun run(Dir.Path());
+  std::vector<bool> running;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    TLcfgScreen& screen = State(form).Screen;
+    if (n == 200) screen.ShowAnimation(1, 10001, false);  // as the show-animation command will
+    if (n > 200 && n <= 230) running.push_back(screen.AnimationRunning != 0);
+  };
+  ASSERT_EQ(RunField(run), 0);
+  ASSERT_EQ(running.size(), 30u);
+  const auto runningFrames = std::count(running.begin(), running.end(), true);
+  EXPECT_GE(runningFrames, 18);  // its twenty frames, not one
+  EXPECT_LE(runningFrames, 20);
+  EXPECT_FALSE(running.back());
+}
+
+TEST_F(GameRunTest, TheTitlesCursorSoundReachesTheSoundDevice) {
+  Game.System().CursorSound.FileName = "Cursor";
+  Game.WriteTo(Dir.Path());
+  std::filesystem::create_directories(Dir.File("Sound"));
+  WriteFileBytes(Dir.File("Sound/Cursor.wav"), PcmWave(Tone(440, 0.3, 22050)));
+  TGameRun run(Dir.Path());
+  run.Keys = "150 press down\n152 release down\n";
+  float before = 0, after = 0;
+  size_t seen = 0;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain&) {
+    if (!run.Output) return;
+    const std::vector<float>& samples = run.Output->Recorded();
+    float loudest = 0;
+    for (size_t i = seen; i < samples.size(); ++i)
+      loudest = std::max(loudest, std::fabs(samples[i]));
+    seen = samples.size();
+    (n < 150 ? before : after) = std::max(n < 150 ? before : after, loudest);
+  };
+  run.Frames = 200;
+  ASSERT_EQ(run.Run(), 0);
+  EXPECT_EQ(before, 0.0f) << "nothing plays before the key";
+  EXPECT_GT(after, 0.1f) << "the cursor sound is heard";
+}
+
+TEST_F(GameRunTest, AGoldWindowShowsThePartysGold) {
+  Game.Vocabulary().CurrencyText = "G";
+  // A window skin whose text colours are palette index 5.
+  Game.System().SystemGraphic = "Skin";
+  std::filesystem::create_directories(Dir.File("System"));
+  TKireloBitmap skin;
+  skin.Allocate(160, 80, 8);
+  for (int y = 48; y < 80; ++y)
+    for (int x = 0; x < 160; ++x) skin.Row(y)[x] = 5;
+  WriteFileBytes(Dir.File("System/Skin.png"), WritePng(skin));
+  TGameRun run(Dir.Path());
+  std::vector<uint8_t> withGold, withoutGold;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    if (n != 200 && n != 201) return;
+    State(form).PartyInfo.Gold = n == 200 ? 4321 : 0;
+    TLcfGoldWindow window(form.Windows());
+    window.SetupAndRefresh(0, 0, 160, 32, false);
+    std::vector<uint8_t>& pixels = n == 200 ? withGold : withoutGold;
+    const TKireloSheet& sheet = window.ContentsSheet;
+    for (int y = 0; y < sheet.Height(); ++y)
+      for (int x = 0; x < sheet.Width(); ++x) pixels.push_back(sheet.Pixel(x, y));
+  };
+  ASSERT_EQ(RunField(run), 0);
+  ASSERT_FALSE(withGold.empty());
+  ASSERT_EQ(withGold.size(), withoutGold.size());
+  EXPECT_NE(withGold, withoutGold) << "the figures follow the party's gold";
+}
+
+TEST_F(GameRunTest, SettingTheFirstVariableTo255ReturnsToTheTitle) {
+  TGameRun run(Dir.Path());
+  int32_t countAt200 = 0, lowestAfter = -1;
+  bool titleAgain = false;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    TLcfgSystem& system = State(form).System;
+    if (n == 200) {
+      countAt200 = system.FrameCount;
+      system.SetVariable(1, 255);  // as a variable command of an event will
+    } else if (n > 200) {
+      if (lowestAfter < 0 || system.FrameCount < lowestAfter) lowestAfter = system.FrameCount;
+      titleAgain = titleAgain || system.SceneNumber == EScene::Title;
+    }
+  };
+  run.Frames = 320;
+  ASSERT_EQ(RunField(run), 0);
+  EXPECT_GT(countAt200, 20);
+  EXPECT_TRUE(titleAgain) << "the run started over at the title";
+  EXPECT_LT(lowestAfter, countAt200 / 2) << "the run-time state was reset";
+}
+
+}  // namespace
+}  // namespace quorin::testing
