@@ -29,21 +29,6 @@ namespace {
 // Windows-1252 "Sin título".
 constexpr const char* kDefaultTitle = "Sin t\xEDtulo";
 
-// The message pool is not built yet: lines the game queues (an actor's
-// level-up, later the event messages) are dropped, and the player says so
-// once on stderr.
-class TUnbuiltMessagePool final : public IMessagePool {
- public:
-  void Push(const std::string& line) override {
-    if (reported_ || line.empty()) return;
-    reported_ = true;
-    std::fprintf(stderr, "quorin: the message window is not built yet; messages are not shown\n");
-  }
-
- private:
-  bool reported_ = false;
-};
-
 uint32_t SeedFromLocalTime() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -76,6 +61,9 @@ TFormLcfGameMain::~TFormLcfGameMain() {
   currentMap_.reset();
   mapTree_.reset();
   for (auto& s : scenes_) s.reset();
+  mapScripter_.reset();
+  messageWindow_.reset();
+  messageGame_.reset();
   fieldWorld_.reset();
   saveData_.reset();
   fonts_.reset();
@@ -142,6 +130,7 @@ void TFormLcfGameMain::FormShow() {
   TWorldLinks& links = WorldLinks();
   links.SystemGraphic = saveData_->System.SystemGraphic();
   if (links.SystemGraphic) links.SystemGraphic->SetCodePage(GameCodePage());
+  CreateMessageWindow();
   fieldWorld_ = std::make_unique<TFieldWorld>(*saveData_);
   CreateScenes();
   loop_ = std::make_unique<TFrameLoop>(*draw_, *this);
@@ -154,13 +143,19 @@ void TFormLcfGameMain::HandOverServices() {
   TGameServices& services = GameServices();
   services.Audio.Set(*gameAudio_);
   services.Platform.Set(*this);
-  messages_ = std::make_unique<TUnbuiltMessagePool>();
-  services.Messages.Set(*messages_);
+  services.Messages.Set(messagePool_);
   services.Fonts = fonts_.get();
-  TWorldLinks& links = WorldLinks();
-  links.MessageWindow.Set(messageWindow_);
-  links.MapScripter.Set(mapScripter_);
-  links.Generator.Set(generator_);
+  WorldLinks().Generator.Set(generator_);
+}
+
+// The message window reads the run-time state, so it follows the state root.
+void TFormLcfGameMain::CreateMessageWindow() {
+  messageGame_ = std::make_unique<TMessageGameState>(
+      saveData_->System, saveData_->PartyInfo, saveData_->Players, saveData_->Hero, resultSlots_);
+  messageWindow_ = std::make_unique<TLcfMessageWindow>(windows_, *messageGame_);
+  mapScripter_ = std::make_unique<TMessageOnlyMapScripter>(messagePool_, *messageWindow_);
+  WorldLinks().MessageWindow.Set(*messageWindow_);
+  WorldLinks().MapScripter.Set(*mapScripter_);
 }
 
 // A service or seam nobody handed over would fail in the middle of a game:
@@ -203,7 +198,8 @@ void TFormLcfGameMain::StopAudio() {
 
 void TFormLcfGameMain::ResetRunState() {
   saveData_->ResetAll();
-  // The message pool and the message window join here as they are built.
+  messagePool_.Clear();
+  messageWindow_->Hide();
 }
 
 bool TFormLcfGameMain::IsKeyDown(uint32_t virtualKey) {

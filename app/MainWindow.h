@@ -15,12 +15,17 @@
 #include "platform/EventPump.h"
 #include "platform/FontSource.h"
 #include "scenes/FieldWorld.h"
+#include "scenes/MessageOnlyScripter.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameLoop.h"
 #include "shell/Scene.h"
 #include "windows/GameWindows.h"
+#include "windows/MessageGameState.h"
+#include "windows/MessagePool.h"
+#include "windows/MessageWindow.h"
 #include "world/FieldSeams.h"
 #include "world/GameServices.h"
+#include "world/ResultSlots.h"
 
 namespace quorin {
 
@@ -77,6 +82,7 @@ class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
 
  private:
   void HandOverServices();
+  void CreateMessageWindow();
   void CreateScenes();
   void CheckServices();
   void ShutDownAudio();
@@ -96,11 +102,14 @@ class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
   // The field's long-lived objects (map state, hero, vehicles, events).
   std::unique_ptr<TFieldWorld> fieldWorld_;
   TWindowContext windows_;
-  // Stand-ins for the parts not built yet (message window and pool, map
-  // interpreter, map generator); each says on stderr what it cannot do.
-  std::unique_ptr<IMessagePool> messages_;
-  TNoMessageWindow messageWindow_;
-  TReleasingMapScripter mapScripter_;
+  // The interpreters register here; choices write through it.
+  TResultSlots resultSlots_;
+  TLcfMessagePool messagePool_;
+  std::unique_ptr<TMessageGameState> messageGame_;
+  std::unique_ptr<TLcfMessageWindow> messageWindow_;
+  // Stand-ins for the parts not built yet (map interpreter, map generator);
+  // each says what it cannot do.
+  std::unique_ptr<TMessageOnlyMapScripter> mapScripter_;
   TNoMapLayerGenerator generator_;
   std::array<std::unique_ptr<TLcfScene>, kSceneCount> scenes_;
   std::unique_ptr<TFrameLoop> loop_;

@@ -218,7 +218,7 @@ void TLcfFieldScene::Draw() {
   if (links.Screen) links.Screen->DrawWeather(board);
   if (links.Pictures && links.Screen) links.Pictures->DrawAll(board, *links.Screen);
   if (links.Screen) links.Screen->DrawAnimation(board);
-  links.MessageWindow->Draw(board);
+  links.MessageWindow->Draw();
   DrawTimers();
   if (links.SystemGraphic && DataBase().System.FrameEnabled)
     links.SystemGraphic->DrawScreenFrame(board);

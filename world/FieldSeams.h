@@ -11,22 +11,25 @@
 #include <vector>
 
 #include "shell/SceneNumber.h"
+#include "world/ResultSlots.h"
 #include "world/Scripters.h"
 
 namespace quorin {
 
-class TKireloBoard;
 class TLcfMap;
 class TLcfgEvent;
 
-// The message window as the field sees it.
+// The message window as the world sees it (the real one is the windows'
+// TLcfMessageWindow).
 class IFieldMessageWindow {
  public:
   virtual ~IFieldMessageWindow() = default;
-  // Nothing shown, nothing queued.
+  // Not closing: state 0. A shown window may be idle (typing, waiting).
   virtual bool IsIdle() const = 0;
+  // The window is on the screen (opening, open or closing).
   virtual bool IsShown() const = 0;
-  // The window's state number; 7 asks the frame loop to draw this frame.
+  // 0 idle, 1 to 8 the steps of the closing animation; 7 asks the frame
+  // loop to draw this frame.
   virtual int State() const = 0;
   // The next message opens with its opening animation again.
   virtual void ClearKeepOpen() = 0;
@@ -34,10 +37,11 @@ class IFieldMessageWindow {
   // Shown at the top of the screen (the timers move to the bottom).
   virtual bool IsAtTop() const = 0;
   virtual void Update() = 0;
-  virtual void Draw(TKireloBoard& board) = 0;
+  // Onto the display's board.
+  virtual void Draw() = 0;
 };
 
-// Stand-in while the message window is not built: never shows anything.
+// Stand-in for tests without a message window: never shows anything.
 class TNoMessageWindow final : public IFieldMessageWindow {
  public:
   bool IsIdle() const override { return true; }
@@ -47,7 +51,7 @@ class TNoMessageWindow final : public IFieldMessageWindow {
   void Close() override {}
   bool IsAtTop() const override { return false; }
   void Update() override {}
-  void Draw(TKireloBoard&) override {}
+  void Draw() override {}
 };
 
 // Stand-in for the map's interpreter while it is not built: a requested
@@ -77,16 +81,6 @@ class TNoMapLayerGenerator final : public IMapLayerGenerator {
 
  private:
   bool reported_ = false;
-};
-
-// Where a scene writes its outcome for the script that called it: the
-// interpreter, the serial number of the script frame and its indentation.
-// The owner resolves it and drops the write when that frame has gone.
-struct TResultSlot {
-  int32_t Interpreter = 0;  // 0: no slot
-  uint32_t FrameSerial = 0;
-  int32_t Indentation = 0;
-  bool Empty() const { return Interpreter == 0; }
 };
 
 struct TShopRequest {

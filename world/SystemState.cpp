@@ -48,6 +48,8 @@ void ClearSoundSlot(TLcfSound& sound) {
 }  // namespace
 
 TLcfgSystem::TLcfgSystem() {
+  // Index 0 of a face graphic is its see-through background, as in the menu.
+  FaceSheet.Transparent = true;
   Clear();
 }
 

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "database/DataBase.h"
+#include "graphics/Sheet.h"
+#include "graphics/images/Png.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 
@@ -89,6 +91,105 @@ TEST(HeadlessRun, RunsTheFramesAndWritesTheScreenshot) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   // Width and height, big-endian: 320 x 240.
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xF0", 8));
+}
+
+// A game whose villager stands below the hero's start and says "Hi", with a
+// window skin of a blue background, a white frame and yellow text.
+std::string WriteTalkingGame(const fixture::TTempDir& dir) {
+  const std::string game = dir.File("game/");
+  std::filesystem::create_directories(game + "System");
+  fixture::TGameBuilder b;
+  b.System().SystemGraphic = "Skin";
+  b.Actor(1).Name = "Alex";
+  b.System().SetStartParty({1});
+  TLcfEventPageItem& page = b.Map(1, 20, 15).Event(1, 3, 5, "Villager").Page(1);
+  page.Layer = 1;
+  fixture::TScript(page.Commands).Line(10110, {}, "Hi");
+  b.StartAt(1, 3, 4);
+  b.WriteTo(game);
+  std::ofstream(game + "Quorin_RT.ini", std::ios::binary) << "[Quorin_RT]\nFullPackageFlag=1\n";
+  TKireloSheet skin(160, 80);
+  skin.FillRect(RectOf(0, 0, 32, 32), 1);
+  skin.FillRect(RectOf(32, 0, 32, 32), 2);
+  skin.FillRect(RectOf(0, 48, 16, 16), 3);
+  skin.SetPaletteEntry(1, 0, 0, 255);
+  skin.SetPaletteEntry(2, 255, 255, 255);
+  skin.SetPaletteEntry(3, 255, 255, 0);
+  const std::vector<uint8_t> png = WritePng(skin.ToBitmap());
+  std::ofstream(game + "System/Skin.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return game;
+}
+
+struct TShot {
+  TKireloBitmap Bitmap;
+  // True when the pixel has these 8-bit channels.
+  bool Is(int x, int y, uint8_t r, uint8_t g, uint8_t b) const {
+    const uint8_t* p = Bitmap.Row(y) + 3 * x;
+    return p[0] == r && p[1] == g && p[2] == b;
+  }
+  // Pixels of that colour in the rectangle.
+  int Count(const TRect& rect, uint8_t r, uint8_t g, uint8_t b) const {
+    int n = 0;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+      for (int x = rect.Left; x < rect.Right; ++x) n += Is(x, y, r, g, b);
+    return n;
+  }
+};
+
+TShot ReadShot(const std::string& file) {
+  const std::string bytes = ReadAll(file);
+  TShot shot;
+  shot.Bitmap = ReadPng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return shot;
+}
+
+TEST(HeadlessRun, TheHeroSpeaksToAVillagerAndARestartHidesTheMessage) {
+  fixture::TTempDir dir;
+  const std::string game = WriteTalkingGame(dir);
+  // The field starts after the start-up's frames (about 125). The hero faces
+  // the villager: speak, dismiss, speak again, then restart.
+  std::ofstream(dir.File("keys.txt")) << "150 press decision\n151 release decision\n"
+                                         "230 press decision\n231 release decision\n"
+                                         "290 press decision\n291 release decision\n"
+                                         "350 press F12\n351 release F12\n";
+  std::vector<std::string> args = {"--headless", "--game", game,      "--hide-title",
+                                   "--frames",   "520",    "--input", dir.File("keys.txt")};
+  const auto shoot = [&](int frame, const std::string& name) {
+    args.push_back("--screenshot");
+    args.push_back(std::to_string(frame) + ":" + dir.File(name));
+  };
+  shoot(210, "talk.png");
+  shoot(270, "after.png");
+  shoot(340, "again.png");
+  // Every frame of the new run: the window must not come back, not even
+  // closing.
+  for (int frame = 352; frame < 520; ++frame)
+    shoot(frame, "restart" + std::to_string(frame) + ".png");
+  const TRun run = RunQuorin(dir, args);
+  ASSERT_EQ(run.Status, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+
+  const TShot talk = ReadShot(dir.File("talk.png"));
+  ASSERT_EQ(talk.Bitmap.Width, 320);
+  // The window fills the bottom third: blue inside, the white frame at its
+  // corner, the map above it.
+  EXPECT_TRUE(talk.Is(160, 200, 0, 0, 255));
+  EXPECT_TRUE(talk.Is(0, 160, 255, 255, 255));
+  EXPECT_FALSE(talk.Is(160, 100, 0, 0, 255));
+  // "Hi" is typed in yellow in the first two glyph cells of the first line,
+  // and nothing is written after it.
+  EXPECT_GT(talk.Count(RectOf(8, 170, 12, 12), 255, 255, 0), 4);
+  EXPECT_EQ(talk.Count(RectOf(20, 168, 280, 16), 255, 255, 0), 0);
+
+  const TShot after = ReadShot(dir.File("after.png"));
+  EXPECT_FALSE(after.Is(160, 200, 0, 0, 255));  // dismissed
+  const TShot again = ReadShot(dir.File("again.png"));
+  EXPECT_TRUE(again.Is(160, 200, 0, 0, 255));
+  for (int frame = 352; frame < 520; ++frame) {
+    const TShot restart = ReadShot(dir.File("restart" + std::to_string(frame) + ".png"));
+    EXPECT_EQ(restart.Count(RectOf(0, 160, 320, 80), 0, 0, 255), 0) << frame;
+  }
 }
 
 TEST(HeadlessRun, ScriptedKeysAndARestartStillEndNormally) {

@@ -238,7 +238,7 @@ class TClosingMessage final : public IFieldMessageWindow {
   void Update() override {
     if (closing_ > 0) --closing_;
   }
-  void Draw(TKireloBoard&) override {}
+  void Draw() override {}
 
  private:
   int closing_ = 0;
@@ -378,7 +378,7 @@ class TLoggingMessage : public IFieldMessageWindow {
   void Close() override {}
   bool IsAtTop() const override { return false; }
   void Update() override { log_.Entries.push_back("message"); }
-  void Draw(TKireloBoard&) override {}
+  void Draw() override {}
 
  private:
   TOrderLog& log_;

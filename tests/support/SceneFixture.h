@@ -23,6 +23,7 @@
 #include "scenes/TitleScene.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/HeadlessServices.h"
+#include "tests/support/MessageFixture.h"
 #include "tests/support/WorldTestSetup.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
@@ -121,6 +122,10 @@ class TSceneTest : public ::testing::Test {
     Hold(key, false);
   }
 
+  // The field shows messages in the real window, and events spoken to say
+  // the text of their message commands (the map interpreter's stand-in).
+  void UseMessageWindow() { Messages.Install(); }
+
   TLcfgSystem& System() { return SaveData().System; }
   TLcfgParty& Hero() { return World->Hero; }
   uint64_t FramesShown() const { return H.draw->CompletedFrames(); }
@@ -134,6 +139,10 @@ class TSceneTest : public ::testing::Test {
   TWindowContext Windows;
   TLcfMapTree Tree;
   TLcfMap MapFile;
+  // The real message window; UseMessageWindow hands it over.
+  TFieldMessages Messages{Windows};
+  TLcfMessageWindow& MessageWindow = Messages.Window;
+  TLcfMessagePool& MessagePool = Messages.Pool;
   TLcfFieldScene Field{*H.draw, H.input};
   std::unique_ptr<TFieldWorld> World = std::make_unique<TFieldWorld>();
   TLcfTitleScene Title{*H.draw, H.input, Windows, *World, Field};
