@@ -1,5 +1,5 @@
 // Plays the bundled demo game headless: the title, a new game, a scripted
-// walk among the demo's moving events.
+// walk among the demo's moving events, a talk with a villager.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,17 +10,23 @@
 namespace quorin::testing {
 namespace {
 
-using DemoPlayTest = TSceneTest;
+class DemoPlayTest : public TSceneTest {
+ protected:
+  // The demo game from its title to the field of a new game.
+  void StartDemo() {
+    demo::WriteDemoGame(Dir.Path());
+    Load(Dir.Path());
+    System().SceneNumber = EScene::Title;
+    Title.Reset();
+    Frames(20);
+    ASSERT_EQ(System().SceneNumber, EScene::Title);
+    Tap(kReturn);
+    ASSERT_EQ(System().SceneNumber, EScene::Field);
+  }
+};
 
 TEST_F(DemoPlayTest, TheHeroWalksOnTheStartMapAmongMovingEvents) {
-  demo::WriteDemoGame(Dir.Path());
-  Load(Dir.Path());
-  System().SceneNumber = EScene::Title;
-  Title.Reset();
-  Frames(20);
-  ASSERT_EQ(System().SceneNumber, EScene::Title);
-  Tap(kReturn);
-  ASSERT_EQ(System().SceneNumber, EScene::Field);
+  ASSERT_NO_FATAL_FAILURE(StartDemo());
   ASSERT_EQ(Hero().MapID, Tree.StartPosition.StartMap(0));
   const int32_t startX = Hero().X, startY = Hero().Y;
 
@@ -48,6 +54,27 @@ TEST_F(DemoPlayTest, TheHeroWalksOnTheStartMapAmongMovingEvents) {
     if (std::pair(e.X, e.Y) != eventsAtStart[i]) ++moved;
   }
   EXPECT_GT(moved, 0);
+}
+
+TEST_F(DemoPlayTest, TheElderSaysHisLines) {
+  UseMessageWindow();
+  ASSERT_NO_FATAL_FAILURE(StartDemo());
+  Frames(20);
+  // From the start (17, 33) to the square below the elder (16, 30).
+  for (uint32_t key : {kKeyUp, kKeyUp, kKeyLeft, kKeyUp}) {
+    Tap(key);
+    Frames(20);
+  }
+  ASSERT_EQ(std::pair(Hero().X, Hero().Y), std::pair(16, 31));
+  Tap(kReturn);
+  ASSERT_TRUE(MessageWindow.IsShown());
+  EXPECT_EQ(MessageWindow.Lines,
+            (std::vector<std::string>{"Welcome to Lantern Shore, traveller.",
+                                      "The lighthouse keeps our boats safe."}));
+  Frames(60);
+  Tap(kReturn);
+  Frames(10);
+  EXPECT_FALSE(MessageWindow.IsShown());
 }
 
 }  // namespace
