@@ -61,9 +61,16 @@ TCodeNumber ReadCodeNumber(std::string_view text, size_t pos, ECodePage page) {
   number.End = pos;
   if (pos >= text.size() || text[pos] != '[') return number;
   size_t i = pos + 1;
+  // Once a prefix fails for a reason a longer one keeps (a byte that is no
+  // digit, an overflow), the rest is only skipped: a long line of unclosed
+  // codes costs one pass per code.
+  bool reading = true;
   while (i < text.size() && text[i] != ']') {
     i += CharacterBytes(page, text, i);
-    ReadDecimal(text.substr(pos + 1, i - pos - 1), number.Value);
+    if (!reading) continue;
+    const std::string_view prefix = text.substr(pos + 1, i - pos - 1);
+    const bool lone = prefix == "+" || prefix == "-";
+    reading = ReadDecimal(prefix, number.Value) || lone;
   }
   number.End = i < text.size() ? i + 1 : i;
   return number;

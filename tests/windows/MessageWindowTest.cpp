@@ -218,8 +218,9 @@ TEST_F(MessageWindowTest, ColourCodesOutOfRangeAreIgnored) {
     const char* text;
     int colour;
   } cases[] = {
-      {"\\C[3]ab", 3},  {"\\c[19]ab", 19}, {"\\C[20]ab", 0}, {"\\C[25]ab", 0},
-      {"\\C[-1]ab", 0}, {"\\C[x]ab", 0},   {"\\Cab", 0},     {"\\C[2]\\C[20]ab", 2},
+      {"\\C[3]ab", 3},  {"\\c[19]ab", 19}, {"\\C[20]ab", 0},
+      {"\\C[25]ab", 0}, {"\\C[+5]ab", 5},  {"\\C[-1]ab", 0},
+      {"\\C[x]ab", 0},  {"\\Cab", 0},      {"\\C[2]\\C[20]ab", 2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);
