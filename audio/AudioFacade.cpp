@@ -299,10 +299,15 @@ int32_t TAudioSonvira::MusicPosition() {
       position);
 }
 
+bool TAudioSonvira::Reserved(int channel) {
+  return wave_ && channel >= 0 && channel < wave_->SoundCount() &&
+         wave_->Channel(channel).Reserved();
+}
+
 int TAudioSonvira::ChooseChannel() {
   if (!wave_) return -1;
   for (int c = 0; c < kSoundChannels; ++c) {
-    if (!reserved_[c] && !wave_->Channel(c).IsPlaying()) {
+    if (!wave_->Channel(c).Reserved() && !wave_->Channel(c).IsPlaying()) {
       lastChannel_ = c;
       return c;
     }
@@ -354,7 +359,7 @@ bool TAudioSonvira::PreloadSound(const std::string& fileName) {
         const int c = ChooseChannel();
         if (c < 0) return false;
         wave_->Channel(c).LoadFromFile(ExpandFileName(fileName));
-        reserved_[c] = true;
+        wave_->Channel(c).SetReserved(true);
         return true;
       },
       false);
@@ -366,8 +371,9 @@ bool TAudioSonvira::ReleaseSound(const std::string& fileName) {
         if (!wave_) return true;
         const std::string path = ExpandFileName(fileName);
         for (int c = 0; c < kSoundChannels; ++c) {
-          if (reserved_[c] && wave_->Channel(c).FileName() == path) {
-            reserved_[c] = false;
+          TWaveBuffer& channel = wave_->Channel(c);
+          if (channel.Reserved() && channel.FileName() == path) {
+            channel.SetReserved(false);
             break;
           }
         }

@@ -60,7 +60,8 @@ class TAudioSonvira {
   TWavePlayer* WavePlayer() { return wave_.get(); }
   TMP3Player* Mp3Player() { return mp3_.get(); }
   int LastChannel() const { return lastChannel_; }
-  bool Reserved(int channel) const { return reserved_.at(static_cast<size_t>(channel)); }
+  // The channel's reserved mark; none without a wave player.
+  bool Reserved(int channel);
 
  private:
   class TMidiHookup;
@@ -73,7 +74,6 @@ class TAudioSonvira {
   std::unique_ptr<TMidiHookup> midi_;
   std::unique_ptr<TWavePlayer> wave_;
   std::unique_ptr<TMP3Player> mp3_;
-  std::array<bool, kSoundChannels> reserved_{};
   int lastChannel_ = 0;
 };
 

@@ -39,6 +39,11 @@ class TWaveBuffer {
   double Position() const;
   void Update();
 
+  // A channel preloaded for a sound that is about to play: new sounds pass
+  // it by. The mark lives and dies with the channel, not with its sound.
+  bool Reserved() const { return reserved_; }
+  void SetReserved(bool reserved) { reserved_ = reserved; }
+
   bool Loaded() const { return sound_ != nullptr; }
   const std::string& FileName() const { return fileName_; }
   int NextCopy() const { return nextCopy_; }
@@ -80,6 +85,7 @@ class TWaveBuffer {
   std::array<TCopy, kCopies> copies_{};
   std::string fileName_;
   int nextCopy_ = 0;
+  bool reserved_ = false;
 };
 
 // The wave music buffer and the sound-effect channels.

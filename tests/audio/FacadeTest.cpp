@@ -89,6 +89,21 @@ TEST_F(FacadeTest, PreloadReservesUntilReleased) {
   EXPECT_FALSE(audio_.PreloadSound(folder_.Path("missing.wav")));
 }
 
+TEST_F(FacadeTest, ReservedChannelsGoWithTheWavePlayer) {
+  // A movie hands the sound device over (DoneWave) and takes it back
+  // (InitWave): the fresh channels hold nothing and reserve nothing.
+  ASSERT_TRUE(audio_.PreloadSound(Sound(1)));
+  ASSERT_TRUE(audio_.PreloadSound(Sound(2)));
+  ASSERT_TRUE(audio_.DoneWave());
+  EXPECT_FALSE(audio_.Reserved(0));
+  EXPECT_FALSE(audio_.PlaySound(Sound(3), 100, 100, 50));
+  ASSERT_TRUE(audio_.InitWave());
+  EXPECT_FALSE(audio_.Reserved(0));
+  EXPECT_FALSE(audio_.Reserved(1));
+  ASSERT_TRUE(audio_.PlaySound(Sound(3), 100, 100, 50));
+  EXPECT_EQ(audio_.LastChannel(), 0);
+}
+
 TEST_F(FacadeTest, MusicIsChosenByContentThenExtension) {
   const TBytes midi = ShortSong();
   struct TCase {
