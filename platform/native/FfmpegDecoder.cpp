@@ -1,5 +1,7 @@
 #include "platform/native/FfmpegDecoder.h"
 
+#include "platform/native/FfmpegAudioStream.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,12 +19,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
   throw EAudioDecodeError(what);
-}
-
-// The library's notes (duration estimates and the like) are not for players.
-void QuietLibraryLog() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
 struct TCodecContext {
@@ -54,187 +50,6 @@ void AppendS16(const AVFrame* frame, int channels, std::vector<int16_t>& out) {
     for (size_t i = 0; i < n; ++i) out[base + i * channels + c] = plane[i];
   }
 }
-
-// MP3 through the demuxer, decoder and resampler (to stereo floats).
-class TFfmpegMp3Stream final : public IAudioStream {
- public:
-  explicit TFfmpegMp3Stream(const std::string& path) : path_(path) {
-    Open();
-    // A file that is not MP3 (or holds no frame) fails here, not while playing.
-    if (!DecodeMore() && pending_.empty()) {
-      Close();
-      Fail("Not an MP3 file: " + path);
-    }
-  }
-  ~TFfmpegMp3Stream() override { Close(); }
-
-  int SampleRate() const override { return rate_; }
-
-  size_t Read(float* buffer, size_t frames) override {
-    size_t done = 0;
-    while (done < frames) {
-      if (pendingPos_ * 2 >= pending_.size()) {
-        pending_.clear();
-        pendingPos_ = 0;
-        if (!DecodeMore()) break;
-        continue;
-      }
-      const size_t available = pending_.size() / 2 - pendingPos_;
-      const size_t n = std::min(available, frames - done);
-      std::memcpy(buffer + done * 2, pending_.data() + pendingPos_ * 2, n * 2 * sizeof(float));
-      pendingPos_ += n;
-      done += n;
-    }
-    return done;
-  }
-
-  void Rewind() override {
-    Close();
-    Open();
-  }
-
- private:
-  void Open() {
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", "mp3", 0);
-    const std::string url = "file:" + path_;
-    if (avformat_open_input(&format_, url.c_str(), nullptr, &options) < 0) {
-      av_dict_free(&options);
-      format_ = nullptr;
-      Fail("Not an MP3 file: " + path_);
-    }
-    av_dict_free(&options);
-    if (std::strcmp(format_->iformat->name, "mp3") != 0 ||
-        avformat_find_stream_info(format_, nullptr) < 0) {
-      Close();
-      Fail("Not an MP3 file: " + path_);
-    }
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (stream_ < 0) {
-      Close();
-      Fail("Not an MP3 file: " + path_);
-    }
-    const AVCodecParameters* par = format_->streams[stream_]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-    if (!codec || (par->codec_id != AV_CODEC_ID_MP3 && par->codec_id != AV_CODEC_ID_MP2 &&
-                   par->codec_id != AV_CODEC_ID_MP1)) {
-      Close();
-      Fail("Not an MP3 file: " + path_);
-    }
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, par) < 0 ||
-        avcodec_open2(codec_, codec, nullptr) < 0 || codec_->sample_rate <= 0) {
-      Close();
-      Fail("Cannot decode " + path_);
-    }
-    rate_ = codec_->sample_rate;
-    flushed_ = false;
-    ended_ = false;
-  }
-
-  void Close() {
-    swr_free(&swr_);
-    av_channel_layout_uninit(&swrLayout_);
-    swrFormat_ = -1;
-    swrRate_ = 0;
-    avcodec_free_context(&codec_);
-    if (format_) avformat_close_input(&format_);
-    pending_.clear();
-    pendingPos_ = 0;
-  }
-
-  // (Re)configures the converter for the frame: an MP3 stream may change its
-  // channel count (or even its rate) from one frame to the next.
-  void PrepareConverter(const AVFrame* frame) {
-    AVChannelLayout in{};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0) {
-      av_channel_layout_default(&in, std::max(frame->ch_layout.nb_channels, 1));
-    } else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0) {
-      Fail("Cannot convert " + path_);
-    }
-    const int inRate = frame->sample_rate > 0 ? frame->sample_rate : rate_;
-    const bool same = swr_ && av_channel_layout_compare(&in, &swrLayout_) == 0 &&
-                      frame->format == swrFormat_ && inRate == swrRate_;
-    if (same) {
-      av_channel_layout_uninit(&in);
-      return;
-    }
-    swr_free(&swr_);
-    av_channel_layout_uninit(&swrLayout_);
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    const int made =
-        swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in,
-                            static_cast<AVSampleFormat>(frame->format), inRate, 0, nullptr);
-    if (made < 0 || swr_init(swr_) < 0) {
-      av_channel_layout_uninit(&in);
-      swr_free(&swr_);
-      Fail("Cannot convert " + path_);
-    }
-    swrLayout_ = in;
-    swrFormat_ = frame->format;
-    swrRate_ = inRate;
-  }
-
-  // Converts every frame the decoder has ready; true when any came out.
-  bool Drain() {
-    bool any = false;
-    while (avcodec_receive_frame(codec_, frame_.Ptr) == 0) {
-      PrepareConverter(frame_.Ptr);
-      const int count = frame_.Ptr->nb_samples;
-      const int capacity = swr_get_out_samples(swr_, count);
-      if (capacity <= 0) {
-        av_frame_unref(frame_.Ptr);
-        continue;
-      }
-      const size_t base = pending_.size();
-      pending_.resize(base + static_cast<size_t>(capacity) * 2);
-      auto* out = reinterpret_cast<uint8_t*>(pending_.data() + base);
-      const int got = swr_convert(swr_, &out, capacity,
-                                  const_cast<const uint8_t**>(frame_.Ptr->extended_data), count);
-      pending_.resize(base + static_cast<size_t>(std::max(got, 0)) * 2);
-      av_frame_unref(frame_.Ptr);
-      any = any || got > 0;
-    }
-    return any;
-  }
-
-  // Decodes until some frames are pending; false at the end of the file.
-  bool DecodeMore() {
-    if (ended_ || !codec_) return false;
-    for (;;) {
-      if (Drain()) return true;
-      if (flushed_) {
-        ended_ = true;
-        return false;
-      }
-      const int result = av_read_frame(format_, packet_.Ptr);
-      if (result < 0) {
-        avcodec_send_packet(codec_, nullptr);
-        flushed_ = true;
-        continue;
-      }
-      if (packet_.Ptr->stream_index == stream_) avcodec_send_packet(codec_, packet_.Ptr);
-      av_packet_unref(packet_.Ptr);
-    }
-  }
-
-  std::string path_;
-  AVFormatContext* format_ = nullptr;
-  AVCodecContext* codec_ = nullptr;
-  SwrContext* swr_ = nullptr;
-  AVChannelLayout swrLayout_{};
-  int swrFormat_ = -1;
-  int swrRate_ = 0;
-  int stream_ = -1;
-  int rate_ = 0;
-  bool flushed_ = false;
-  bool ended_ = false;
-  TFrame frame_;
-  TPacket packet_;
-  std::vector<float> pending_;
-  size_t pendingPos_ = 0;
-};
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -361,7 +176,7 @@ TPcmSound TFfmpegAudioDecoder::DecodeMsAdpcm(const TWaveFormat& format,
 
 std::unique_ptr<IAudioStream> TFfmpegAudioDecoder::OpenMp3(const std::string& path) {
   QuietLibraryLog();
-  return std::make_unique<TFfmpegMp3Stream>(path);
+  return std::make_unique<TFfmpegAudioStream>(path, kMp3Source);
 }
 
 std::vector<uint8_t> EncodeMsAdpcmWave(const TPcmSound& sound, int blockAlign) {
