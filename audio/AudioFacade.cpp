@@ -77,7 +77,9 @@ class TAudioSonvira::TMidiHookup final : public IMixerStream {
   std::vector<float> scratch_;
 };
 
-TAudioSonvira::TAudioSonvira(platform::TAudioSystem system) : system_(std::move(system)) {
+TAudioSonvira::TAudioSonvira(platform::TAudioSystem system)
+    : system_(std::move(system)),
+      movie_(std::make_unique<TMovieSound>([this] { return EnsureEngine(); })) {
   if (!system_.Decoder) system_.Decoder = std::make_shared<platform::TNoAudioDecoder>();
   try {
     if (TAudioEngine* engine = EnsureEngine()) {
@@ -90,6 +92,7 @@ TAudioSonvira::TAudioSonvira(platform::TAudioSystem system) : system_(std::move(
 }
 
 TAudioSonvira::~TAudioSonvira() {
+  movie_.reset();
   FreeMp3();
   DoneMidi();
   DoneWave();

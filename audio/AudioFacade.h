@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/MP3Player.h"
 #include "audio/MidiPlay.h"
+#include "audio/MovieSound.h"
 #include "audio/WavePlayer.h"
 #include "platform/AudioSystem.h"
 
@@ -49,6 +50,10 @@ class TAudioSonvira {
   bool PreloadSound(const std::string& fileName);
   bool ReleaseSound(const std::string& fileName);
 
+  // Where a movie's sound plays (through the mixer, apart from the music
+  // and the sound channels).
+  platform::IMovieSound& MovieSound() { return *movie_; }
+
   void Update();
   // Headless devices: render up to their clock (real devices play on their own).
   void Pump();
@@ -74,6 +79,7 @@ class TAudioSonvira {
   std::unique_ptr<TMidiHookup> midi_;
   std::unique_ptr<TWavePlayer> wave_;
   std::unique_ptr<TMP3Player> mp3_;
+  std::unique_ptr<TMovieSound> movie_;
   int lastChannel_ = 0;
 };
 

@@ -6,8 +6,11 @@
 namespace quorin {
 
 TDecodeAhead::TDecodeAhead(std::unique_ptr<platform::IAudioStream> stream, bool threaded,
-                           size_t lookaheadFrames)
-    : stream_(std::move(stream)), rate_(stream_->SampleRate()), lookahead_(lookaheadFrames) {
+                           size_t lookaheadFrames, bool loop)
+    : stream_(std::move(stream)),
+      rate_(stream_->SampleRate()),
+      lookahead_(lookaheadFrames),
+      loop_(loop) {
   if (threaded) {
     Fill(kPieceFrames);  // the first piece is ready before playback starts
     thread_ = std::thread([this] { Run(); });
@@ -31,7 +34,7 @@ bool TDecodeAhead::DecodeOne() {
     got = stream_->Read(piece.Samples.data(), kPieceFrames);
     if (got == 0) {
       // End of the stream (or of its readable part): loop, unless it held nothing.
-      if (decoded_ == 0) return false;
+      if (decoded_ == 0 || !loop_) return false;
       stream_->Rewind();
       decoded_ = 0;
       wrapNext_ = true;
@@ -112,6 +115,11 @@ size_t TDecodeAhead::Pull(float* buffer, size_t frames, uint64_t& position, bool
 size_t TDecodeAhead::Queued() const {
   std::lock_guard lock(mutex_);
   return queued_;
+}
+
+bool TDecodeAhead::Drained() const {
+  std::lock_guard lock(mutex_);
+  return exhausted_ && queued_ == 0;
 }
 
 }  // namespace quorin

@@ -11,14 +11,15 @@
 
 namespace quorin {
 
-// Keeps a compressed stream decoded ahead of playback, looping it: at the
-// end the stream is rewound and the first piece after the rewind is marked.
-// With a thread, decoding runs there; without one, the owner calls Fill in
-// step with the rendering. The consumer (the audio thread) only copies.
+// Keeps a compressed stream decoded ahead of playback. Looping, at the end
+// the stream is rewound and the first piece after the rewind is marked;
+// otherwise the end is the end. With a thread, decoding runs there; without
+// one, the owner calls Fill in step with the rendering. The consumer (the
+// audio thread) only copies.
 class TDecodeAhead {
  public:
   TDecodeAhead(std::unique_ptr<platform::IAudioStream> stream, bool threaded,
-               size_t lookaheadFrames);
+               size_t lookaheadFrames, bool loop);
   ~TDecodeAhead();
   TDecodeAhead(const TDecodeAhead&) = delete;
   TDecodeAhead& operator=(const TDecodeAhead&) = delete;
@@ -33,6 +34,8 @@ class TDecodeAhead {
   // again after a rewind.
   size_t Pull(float* buffer, size_t frames, uint64_t& position, bool& wrapped);
   size_t Queued() const;
+  // Nothing more will come and everything decoded has been taken.
+  bool Drained() const;
 
  private:
   struct TPiece {
@@ -54,6 +57,7 @@ class TDecodeAhead {
   std::deque<TPiece> pieces_;
   size_t queued_ = 0;
   size_t lookahead_;
+  const bool loop_;
   bool stop_ = false;
   bool exhausted_ = false;
   // Producer state (only the producer touches these).

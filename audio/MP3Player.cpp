@@ -7,68 +7,6 @@
 
 namespace quorin {
 
-// The mixer side: resamples the decoded frames (linear interpolation) at the
-// tempo's rate and applies the gains. Its settings change under the mixer lock.
-class TMP3Player::TVoice final : public IMixerStream {
- public:
-  TVoice(TDecodeAhead& source, int outputRate) : source_(source), outputRate_(outputRate) {}
-
-  void Mix(float* out, size_t frames) override {
-    for (size_t i = 0; i < frames; ++i) {
-      while (frac_ >= 1.0) {
-        prevL_ = curL_;
-        prevR_ = curR_;
-        if (!NextFrame()) return;  // not decoded yet: silence, position kept
-        frac_ -= 1.0;
-      }
-      const float f = static_cast<float>(frac_);
-      out[i * 2] += (prevL_ + (curL_ - prevL_) * f) * gainLeft_;
-      out[i * 2 + 1] += (prevR_ + (curR_ - prevR_) * f) * gainRight_;
-      frac_ += step_;
-    }
-  }
-
-  void Set(double rate, float gainLeft, float gainRight) {
-    step_ = static_cast<double>(source_.SampleRate()) / outputRate_ * rate;
-    gainLeft_ = gainLeft;
-    gainRight_ = gainRight;
-  }
-  double Step() const { return step_; }
-  bool Looped() const { return looped_.load(); }
-  uint64_t Position() const { return position_.load(); }
-
- private:
-  bool NextFrame() {
-    if (blockPos_ >= blockLen_) {
-      uint64_t start = 0;
-      bool wrapped = false;
-      blockLen_ = source_.Pull(block_, kBlock, start, wrapped);
-      blockPos_ = 0;
-      blockStart_ = start;
-      if (blockLen_ == 0) return false;
-      if (wrapped) looped_.store(true);
-    }
-    curL_ = block_[blockPos_ * 2];
-    curR_ = block_[blockPos_ * 2 + 1];
-    position_.store(blockStart_ + blockPos_);
-    ++blockPos_;
-    return true;
-  }
-
-  static constexpr size_t kBlock = 256;
-  TDecodeAhead& source_;
-  const int outputRate_;
-  double step_ = 1.0;
-  double frac_ = 1.0;
-  float gainLeft_ = 1.0f, gainRight_ = 1.0f;
-  float prevL_ = 0, prevR_ = 0, curL_ = 0, curR_ = 0;
-  float block_[kBlock * 2] = {};
-  size_t blockLen_ = 0, blockPos_ = 0;
-  uint64_t blockStart_ = 0;
-  std::atomic<bool> looped_{false};
-  std::atomic<uint64_t> position_{0};
-};
-
 TMP3Player::TMP3Player(TAudioMixer& mixer, platform::IClock& clock,
                        platform::IAudioDecoder& decoder, bool realtime)
     : mixer_(mixer), clock_(clock), decoder_(decoder), realtime_(realtime) {}
@@ -79,55 +17,35 @@ TMP3Player::~TMP3Player() {
 
 void TMP3Player::Play(const std::string& fileName) {
   Stop();
-  std::unique_ptr<platform::IAudioStream> stream = decoder_.OpenMp3(fileName);
-  const size_t lookahead = static_cast<size_t>(stream->SampleRate()) / 2;
-  source_ = std::make_unique<TDecodeAhead>(std::move(stream), realtime_, lookahead);
-  voice_ = std::make_unique<TVoice>(*source_, mixer_.SampleRate());
+  playback_ = std::make_unique<TStreamPlayback>(mixer_, decoder_.OpenMp3(fileName), realtime_,
+                                                /*loop=*/true);
   ApplyToVoice();
-  if (!realtime_) {
-    feeder_ = mixer_.AddFeeder([this](size_t frames) {
-      const double needed = std::ceil(static_cast<double>(frames) * voice_->Step());
-      source_->Fill(static_cast<size_t>(needed) + 2);
-    });
-  }
-  mixer_.AddStream(*voice_);
+  playback_->Start();
   playing_ = true;
   Update();
 }
 
 void TMP3Player::Stop() {
-  if (voice_) mixer_.RemoveStream(*voice_);
-  if (feeder_) mixer_.RemoveFeeder(feeder_);
-  feeder_ = 0;
-  voice_.reset();
-  source_.reset();
+  playback_.reset();
   playing_ = false;
 }
 
 bool TMP3Player::Looped() const {
-  return voice_ && voice_->Looped();
+  return playback_ && playback_->Looped();
 }
 
 double TMP3Player::Position() const {
-  if (!voice_ || !source_ || source_->SampleRate() <= 0) return 0.0;
-  return static_cast<double>(voice_->Position()) / source_->SampleRate();
+  if (!playback_ || playback_->SampleRate() <= 0) return 0.0;
+  return static_cast<double>(playback_->Position()) / playback_->SampleRate();
 }
 
 void TMP3Player::ApplyToVoice() {
-  if (!voice_) return;
+  if (!playback_) return;
   const int pan = balance_ * 60 - 3000;
   const float gain = TAudioMixer::Gain(outVolume_);
   const float left = gain * (pan > 0 ? TAudioMixer::Gain(-pan) : 1.0f);
   const float right = gain * (pan < 0 ? TAudioMixer::Gain(pan) : 1.0f);
-  const double rate = tempo_ / 100.0;
-  {
-    auto lock = mixer_.Lock();
-    voice_->Set(rate, left, right);
-  }
-  if (source_) {
-    const double step = voice_->Step();
-    source_->SetLookahead(static_cast<size_t>(source_->SampleRate() / 2 * std::max(step, 1.0)));
-  }
+  playback_->Set(tempo_ / 100.0, left, right);
 }
 
 void TMP3Player::FadeIn(int32_t ms) {

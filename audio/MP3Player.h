@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "audio/DecodeAhead.h"
 #include "audio/Mixer.h"
+#include "audio/StreamPlayback.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
 
@@ -46,7 +46,6 @@ class TMP3Player {
   int FadeLevel() const { return fadeLevel_; }
 
  private:
-  class TVoice;
   void ApplyToVoice();
   int64_t Now() const { return static_cast<int64_t>(clock_.NowMs()); }
 
@@ -54,9 +53,7 @@ class TMP3Player {
   platform::IClock& clock_;
   platform::IAudioDecoder& decoder_;
   const bool realtime_;
-  std::unique_ptr<TDecodeAhead> source_;
-  std::unique_ptr<TVoice> voice_;
-  TAudioMixer::THookId feeder_ = 0;
+  std::unique_ptr<TStreamPlayback> playback_;
   bool playing_ = false;
   int32_t balance_ = 50;
   int32_t volume_ = 100;
