@@ -1,6 +1,8 @@
 #include "graphics/FrameDisplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 namespace quorin {
@@ -183,9 +185,11 @@ void TKireloDraw::HandleEvent(const platform::TPlatformEvent& event) {
       break;
     case TEventKind::FocusGained:
       active_ = true;
+      PauseMovie(false);
       break;
     case TEventKind::FocusLost:
       active_ = false;
+      PauseMovie(true);
       break;
     case TEventKind::Quit:
       Terminate();
@@ -200,6 +204,119 @@ void TKireloDraw::HandleEvent(const platform::TPlatformEvent& event) {
     default:
       break;
   }
+}
+
+// --- Movies -------------------------------------------------------------------
+
+namespace {
+
+// Larger movie rectangles (bad event data) are shown at this size at most.
+constexpr int kMaxMovieSide = 4096;
+constexpr int64_t kMovieSoundGrace = 1000;
+
+}  // namespace
+
+bool TKireloDraw::PlayMovie(const std::string& path, int x, int y, int width, int height,
+                            platform::IMovieDecoder& decoder, platform::IMovieSound& sound) {
+  std::unique_ptr<platform::IMovie> movie;
+  try {
+    movie = decoder.Open(path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quorin: movie not played: %s\n", e.what());
+    return false;
+  }
+  struct TEnd {
+    TKireloDraw& draw;
+    platform::IMovieSound& sound;
+    ~TEnd() {
+      sound.Stop();
+      draw.moviePlaying_ = false;
+      draw.movieSound_ = nullptr;
+      draw.moviePaused_ = false;
+      draw.movieRect_ = {};
+      draw.moviePicture_.clear();
+      draw.movieOverlay_.clear();
+      draw.movieOverlayScale_ = 0;
+      draw.ResetTiming();
+    }
+  } end{*this, sound};
+  movieRect_ =
+      RectOf(x, y, std::clamp(width, 0, kMaxMovieSide), std::clamp(height, 0, kMaxMovieSide));
+  moviePicture_.assign(static_cast<size_t>(movieRect_.Width()) * movieRect_.Height(), 0);
+  moviePlaying_ = true;
+  movieSound_ = &sound;
+  moviePaused_ = false;
+  moviePausedMs_ = 0;
+  ResetTiming();
+  const int64_t start = ElapsedTime();
+  sound.Start(movie->OpenSound());
+  if (!active_) PauseMovie(true);
+  // Should the sound never be heard out, the movie still ends a second
+  // after its own length (or its last picture).
+  int64_t lastPicture = 0;
+  for (;;) {
+    const int64_t now = ElapsedTime();
+    const int64_t t = now - start - moviePausedMs_ - (moviePaused_ ? now - moviePauseStart_ : 0);
+    if (movie->SeekPicture(t)) {
+      lastPicture = t;
+    } else if (sound.Finished() ||
+               t >= std::max(movie->DurationMs(), lastPicture) + kMovieSoundGrace) {
+      break;
+    }
+    ShowMoviePicture(*movie);
+    WaitFrame();
+  }
+  return true;
+}
+
+void TKireloDraw::PauseMovie(bool paused) {
+  if (!moviePlaying_ || paused == moviePaused_) return;
+  moviePaused_ = paused;
+  if (paused) {
+    moviePauseStart_ = ElapsedTime();
+  } else {
+    moviePausedMs_ += ElapsedTime() - moviePauseStart_;
+  }
+  if (movieSound_) movieSound_->SetPaused(paused);
+}
+
+void TKireloDraw::ShowMoviePicture(platform::IMovie& movie) {
+  const int w = movieRect_.Width(), h = movieRect_.Height();
+  // The display's scale: 2 on a doubled window or a doubled full screen.
+  const int scale = std::max(1, destRect_.Width() / board_->Width());
+  const bool overlay = display_.ShowsOverlays() && scale > 1 && w > 0 && h > 0;
+  const bool changed = movie.PictureChanged();
+  if (overlay && (changed || scale != movieOverlayScale_)) {
+    // Scaled once, at the display's size; the board takes every scale-th
+    // pixel of it.
+    movieOverlay_.assign(static_cast<size_t>(w) * scale * h * scale, 0);
+    movie.Scale(w * scale, h * scale, movieOverlay_.data(), w * scale);
+    movieOverlayScale_ = scale;
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col)
+        moviePicture_[static_cast<size_t>(row) * w + col] =
+            movieOverlay_[(static_cast<size_t>(row) * w * scale + col) * scale];
+  } else if (changed && !overlay && w > 0 && h > 0) {
+    movie.Scale(w, h, moviePicture_.data(), w);
+  }
+  // Onto the board, clipped: screenshots and 1:1 displays show this.
+  const TRect on{std::max(movieRect_.Left, 0), std::max(movieRect_.Top, 0),
+                 std::min(movieRect_.Right, board_->Width()),
+                 std::min(movieRect_.Bottom, board_->Height())};
+  for (int row = on.Top; row < on.Bottom; ++row) {
+    const uint16_t* from = moviePicture_.data() + static_cast<ptrdiff_t>(row - movieRect_.Top) * w +
+                           (on.Left - movieRect_.Left);
+    std::copy(from, from + std::max(0, on.Width()), board_->ScanLine(row) + on.Left);
+  }
+  if (!overlay) {
+    Present();
+    return;
+  }
+  platform::TFrameView view = ViewOf(*board_);
+  platform::TFrameView picture{movieOverlay_.data(), w * scale, h * scale, w * scale};
+  const TRect where = RectOf(destRect_.Left + movieRect_.Left * scale,
+                             destRect_.Top + movieRect_.Top * scale, w * scale, h * scale);
+  display_.PresentOverlaid(view, destRect_, picture, where);
 }
 
 void TKireloDraw::HandleSystemKey(const platform::TPlatformEvent& event) {

@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "graphics/Board.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/EventPump.h"
+#include "platform/Movie.h"
 
 namespace quorin {
 
@@ -99,6 +101,20 @@ class TKireloDraw {
   // ProcessMessages raises EKireloDrawAbort.
   void Terminate();
 
+  // Plays a movie over the game area, (x, y, width, height) in game
+  // coordinates, and returns when it has ended; the game does not run
+  // meanwhile. Its pictures are composed onto the board (and drawn sharper
+  // above it where the display allows), its sound goes to sound. The system
+  // keys work; F12 stops the movie and restarts the game; while the window
+  // is inactive the movie pauses. A movie that cannot be opened returns
+  // false with one line on stderr; a damaged one ends where it can no
+  // longer be read.
+  bool PlayMovie(const std::string& path, int x, int y, int width, int height,
+                 platform::IMovieDecoder& decoder, platform::IMovieSound& sound);
+  bool MoviePlaying() const { return moviePlaying_; }
+  // The movie's rectangle in game coordinates; all zero when none plays.
+  const platform::TRect& MovieRect() const { return movieRect_; }
+
   // The application's error handler: leaves full screen and shows the text
   // in an error box captioned with the title.
   void ShowError(const std::string& caption, const std::string& text);
@@ -114,6 +130,9 @@ class TKireloDraw {
   void HandleSystemKey(const platform::TPlatformEvent& event);
   double DueTime() const { return static_cast<double>(frameBase_) + frameCount_ * framePeriod_; }
   void WaitUntilDue();
+  // The movie's current picture onto the board, and shown.
+  void ShowMoviePicture(platform::IMovie& movie);
+  void PauseMovie(bool paused);
 
   platform::IDisplay& display_;
   platform::IClock& clock_;
@@ -134,6 +153,17 @@ class TKireloDraw {
   int64_t frameBase_ = 0;
   int frameCount_ = 0;
   uint64_t completedFrames_ = 0;
+
+  // The movie playing, if any.
+  bool moviePlaying_ = false;
+  platform::TRect movieRect_{};
+  platform::IMovieSound* movieSound_ = nullptr;
+  bool moviePaused_ = false;
+  int64_t moviePauseStart_ = 0;
+  int64_t moviePausedMs_ = 0;
+  std::vector<uint16_t> moviePicture_;  // board resolution
+  std::vector<uint16_t> movieOverlay_;  // display resolution
+  int movieOverlayScale_ = 0;
 };
 
 }  // namespace quorin

@@ -42,6 +42,18 @@ class IDisplay {
   virtual void Present(const TFrameView& frame, const TRect& dest) = 0;
   // Shows the last presented picture again (after an expose or a render reset).
   virtual void Repaint() = 0;
+  // Displays that draw above the game picture at their own resolution (a
+  // movie on a doubled window) say so; the others show only the frame.
+  virtual bool ShowsOverlays() const { return false; }
+  // Like Present, with overlay drawn over it at where (in the same
+  // coordinates as dest, clipped to dest). Shown again by Repaint until the
+  // next Present.
+  virtual void PresentOverlaid(const TFrameView& frame, const TRect& dest,
+                               const TFrameView& overlay, const TRect& where) {
+    (void)overlay;
+    (void)where;
+    Present(frame, dest);
+  }
   // Title text is Windows-1252 (or already UTF-8).
   virtual void SetTitle(const std::string& title) = 0;
   // A modal error box, and the same text on stderr.

@@ -40,6 +40,7 @@ TSdlDisplay::TSdlDisplay() {
 }
 
 TSdlDisplay::~TSdlDisplay() {
+  overlayTexture_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -84,16 +85,64 @@ void TSdlDisplay::Show() {
   SDL_RaiseWindow(window_.get());
 }
 
-void TSdlDisplay::Present(const TFrameView& frame, const TRect& dest) {
-  lastWidth_ = frame.Width;
-  lastHeight_ = frame.Height;
-  last_.resize(static_cast<size_t>(frame.Width) * frame.Height);
+namespace {
+
+// Copies a picture row by row into a gapless buffer.
+void CopyFrame(const TFrameView& frame, std::vector<uint16_t>& into) {
+  into.resize(static_cast<size_t>(frame.Width) * frame.Height);
   for (int y = 0; y < frame.Height; ++y) {
     std::copy(frame.Row(y), frame.Row(y) + frame.Width,
-              last_.begin() + static_cast<ptrdiff_t>(y) * frame.Width);
+              into.begin() + static_cast<ptrdiff_t>(y) * frame.Width);
   }
+}
+
+}  // namespace
+
+void TSdlDisplay::Keep(const TFrameView& frame, const TRect& dest) {
+  lastWidth_ = frame.Width;
+  lastHeight_ = frame.Height;
+  CopyFrame(frame, last_);
   dest_ = dest;
+}
+
+void TSdlDisplay::Present(const TFrameView& frame, const TRect& dest) {
+  Keep(frame, dest);
+  overlay_.clear();
+  overlayWidth_ = overlayHeight_ = 0;
   Upload();
+}
+
+void TSdlDisplay::PresentOverlaid(const TFrameView& frame, const TRect& dest,
+                                  const TFrameView& overlay, const TRect& where) {
+  Keep(frame, dest);
+  CopyFrame(overlay, overlay_);
+  overlayWidth_ = overlay.Width;
+  overlayHeight_ = overlay.Height;
+  overlayWhere_ = where;
+  Upload();
+}
+
+void TSdlDisplay::UploadOverlay() {
+  if (overlayWidth_ <= 0 || overlayHeight_ <= 0) return;
+  int w = 0, h = 0;
+  if (overlayTexture_) SDL_QueryTexture(overlayTexture_.get(), nullptr, nullptr, &w, &h);
+  if (!overlayTexture_ || w != overlayWidth_ || h != overlayHeight_) {
+    overlayTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565,
+                                            SDL_TEXTUREACCESS_STREAMING, overlayWidth_,
+                                            overlayHeight_));
+    if (!overlayTexture_) return;  // the game picture alone still shows the movie
+  }
+  SDL_UpdateTexture(overlayTexture_.get(), nullptr, overlay_.data(), overlayWidth_ * 2);
+  // Only the part over the game picture shows.
+  const int left = std::max(overlayWhere_.Left, dest_.Left);
+  const int top = std::max(overlayWhere_.Top, dest_.Top);
+  const int right = std::min(overlayWhere_.Right, dest_.Right);
+  const int bottom = std::min(overlayWhere_.Bottom, dest_.Bottom);
+  if (right <= left || bottom <= top) return;
+  const SDL_Rect from{left - overlayWhere_.Left, top - overlayWhere_.Top, right - left,
+                      bottom - top};
+  const SDL_Rect to{left, top, right - left, bottom - top};
+  SDL_RenderCopy(renderer_.get(), overlayTexture_.get(), &from, &to);
 }
 
 void TSdlDisplay::Upload() {
@@ -106,12 +155,14 @@ void TSdlDisplay::Upload() {
     const SDL_Rect rect{dest_.Left, dest_.Top, dest_.Width(), dest_.Height()};
     SDL_RenderCopy(r, texture_.get(), nullptr, &rect);
   }
+  UploadOverlay();
   SDL_RenderPresent(r);
 }
 
 void TSdlDisplay::Repaint() {
-  // After a render reset the texture's contents are gone; make it anew.
+  // After a render reset the textures' contents are gone; make them anew.
   texture_.reset();
+  overlayTexture_.reset();
   EnsureTexture(std::max(lastWidth_, 1), std::max(lastHeight_, 1));
   Upload();
 }

@@ -23,6 +23,9 @@ class TSdlDisplay final : public IDisplay {
   TRect ApplyMode(TScreenMode mode, bool zoom, bool lowResolution) override;
   void Present(const TFrameView& frame, const TRect& dest) override;
   void Repaint() override;
+  bool ShowsOverlays() const override { return true; }
+  void PresentOverlaid(const TFrameView& frame, const TRect& dest, const TFrameView& overlay,
+                       const TRect& where) override;
   void SetTitle(const std::string& title) override;
   void ShowError(const std::string& caption, const std::string& text) override;
   bool MouseInWindow(int& x, int& y, int& width, int& height) override;
@@ -40,7 +43,9 @@ class TSdlDisplay final : public IDisplay {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   void EnsureTexture(int width, int height);
+  void Keep(const TFrameView& frame, const TRect& dest);
   void Upload();
+  void UploadOverlay();
   void Show();
 
   std::unique_ptr<SDL_Window, TDestroyWindow> window_;
@@ -52,6 +57,12 @@ class TSdlDisplay final : public IDisplay {
   int lastWidth_ = 0;
   int lastHeight_ = 0;
   TRect dest_{0, 0, 320, 240};
+  // The picture over the game picture until the next Present.
+  std::unique_ptr<SDL_Texture, TDestroyTexture> overlayTexture_;
+  std::vector<uint16_t> overlay_;
+  int overlayWidth_ = 0;
+  int overlayHeight_ = 0;
+  TRect overlayWhere_{};
 };
 
 // An error box without a window (before the game window exists), plus the
