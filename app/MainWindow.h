@@ -25,6 +25,7 @@
 #include "windows/MessageWindow.h"
 #include "world/FieldSeams.h"
 #include "world/GameServices.h"
+#include "world/MapLayerGenerator.h"
 #include "world/ResultSlots.h"
 
 namespace quorin {
@@ -107,10 +108,9 @@ class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
   TLcfMessagePool messagePool_;
   std::unique_ptr<TMessageGameState> messageGame_;
   std::unique_ptr<TLcfMessageWindow> messageWindow_;
-  // Stand-ins for the parts not built yet (map interpreter, map generator);
-  // each says what it cannot do.
+  // Stand-in for the map interpreter, not built yet; it says what it cannot do.
   std::unique_ptr<TMessageOnlyMapScripter> mapScripter_;
-  TNoMapLayerGenerator generator_;
+  TMapLayerGenerator generator_;
   std::array<std::unique_ptr<TLcfScene>, kSceneCount> scenes_;
   std::unique_ptr<TFrameLoop> loop_;
   std::vector<int> listeners_;

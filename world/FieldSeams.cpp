@@ -1,8 +1,5 @@
 #include "world/FieldSeams.h"
 
-#include <cstdio>
-
-#include "maps/Map.h"
 #include "world/Event.h"
 #include "world/WorldLinks.h"
 
@@ -17,15 +14,6 @@ void TReleasingMapScripter::RunFrame() {
     event.ClearStartRequest();
     event.ScriptEnded();
   }
-}
-
-void TNoMapLayerGenerator::GenerateLayers(TLcfMap& map, int32_t /*heroX*/, int32_t /*heroY*/) {
-  if (reported_) return;
-  reported_ = true;
-  std::fprintf(stderr,
-               "quorin: map %d is generated, which this build cannot do yet; it keeps the "
-               "layers of its file\n",
-               static_cast<int>(map.ID));
 }
 
 TSceneRequests& SceneRequests() {

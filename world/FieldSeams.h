@@ -73,16 +73,6 @@ class IMapLayerGenerator {
   virtual void GenerateLayers(TLcfMap& map, int32_t heroX, int32_t heroY) = 0;
 };
 
-// Stand-in while the generator is not built: the map keeps the layers of
-// its file, and the player says once on stderr that it cannot generate.
-class TNoMapLayerGenerator final : public IMapLayerGenerator {
- public:
-  void GenerateLayers(TLcfMap& map, int32_t heroX, int32_t heroY) override;
-
- private:
-  bool reported_ = false;
-};
-
 struct TShopRequest {
   int32_t Kind = 0;  // 0 buy and sell, 1 buy only, 2 sell only
   int32_t Messages = 0;

@@ -288,10 +288,11 @@ void TLcfgMap::EnterMap(bool reset) {
   if (file->Width < 1 || file->Height < 1)
     throw EQuorinError("Map " + std::to_string(mapId) + " has a size below 1 x 1");
   enteredMap_ = mapId;
-  if (file->Generated) links.Generator->GenerateLayers(*file, hero->X, hero->Y);
-
+  // The tile set is prepared as part of loading the map, so a generated
+  // map's shaping sees the new picture's linked autotiles.
   ResolveChipSet();
   PrepareChipSetGraphic();
+  if (file->Generated) links.Generator->GenerateLayers(*file, hero->X, hero->Y);
   if (links.CharSets) {
     links.CharSets->ClearUsedMarks();
     links.CharSets->Purge();

@@ -14,12 +14,14 @@
 #include "game/GameState.h"
 #include "graphics/images/Bitmap.h"
 #include "graphics/images/Png.h"
+#include "maps/MapGenerator.h"
 #include "storage/FileData.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/GameRun.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "windows/GameWindows.h"
+#include "world/WorldLinks.h"
 
 namespace quorin::testing {
 namespace {
@@ -199,6 +201,40 @@ TEST_F(GameRunTest, SettingTheFirstVariableTo255ReturnsToTheTitle) {
   EXPECT_GT(countAt200, 20);
   EXPECT_TRUE(titleAgain) << "the run started over at the title";
   EXPECT_LT(lowestAfter, countAt200 / 2) << "the run-time state was reset";
+}
+
+TEST_F(GameRunTest, AGeneratedMapIsLaidOutAroundTheHeroOnEveryVisit) {
+  // Map 1 is a generated cave of passages: walls of the wall tile, floor of
+  // the ground tile. The hero starts on it; later he leaves for map 2 and
+  // comes back, as transfer commands will.
+  TLcfMap& cave = Game.Map(1).Map();
+  cave.Generated = 1;
+  cave.GeneratorMode = kGeneratePassages;
+  cave.GeneratorFlags = {1, 0, 0, 0, 0, 0};
+  cave.GeneratorTiles = {kWall, kWall, kWall, kGround, kGround, kGround};
+  Game.Map(2, 20, 15).FillLower(kGround).FillUpper(10000);
+  TGameRun run(Dir.Path());
+  std::vector<std::vector<uint16_t>> layouts;
+  bool ringOpen = true;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    TLcfgSaveData& state = State(form);
+    if (n == 200) state.Hero.MoveTo(2, 3, 3);
+    if (n == 210) state.Hero.MoveTo(1, 5, 7);
+    if (n != 190 && n != 220) return;
+    const TLcfMapLayer& lower = WorldLinks().MapFile->Lower;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        ringOpen = ringOpen && lower.CellAt(5 + dx, 7 + dy) == kGround;
+    layouts.emplace_back(lower.Cells().begin(), lower.Cells().end());
+  };
+  ASSERT_EQ(RunField(run), 0);
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_TRUE(ringOpen) << "the hero's square and its ring are floor";
+  for (const auto& layout : layouts) {
+    EXPECT_GT(std::count(layout.begin(), layout.end(), kWall), 0) << "walls were laid out";
+    EXPECT_GT(std::count(layout.begin(), layout.end(), kGround), 9) << "and passages";
+  }
+  EXPECT_NE(layouts[0], layouts[1]) << "a new layout on the second visit";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Headless stand-ins of everything the program hands the run-time state at
 // start-up: recording audio, a virtual display and keyboard, a message log,
 // and the field's seams (no message window, the releasing map interpreter,
-// no generator, a field that records its sequences). THeadlessServices
+// the map generator, a field that records its sequences). THeadlessServices
 // hands them all over in Install(); tests read what was asked of them.
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "platform/KeyState.h"
 #include "world/FieldSeams.h"
 #include "world/GameServices.h"
+#include "world/MapLayerGenerator.h"
 #include "world/SystemState.h"
 #include "world/WorldLinks.h"
 
@@ -115,7 +116,7 @@ struct THeadlessServices {
   TMessageLog Messages;
   TNoMessageWindow MessageWindow;
   TReleasingMapScripter MapScripter;
-  TNoMapLayerGenerator Generator;
+  TMapLayerGenerator Generator;
   TRecordingField Field;
 
   // Hands every service and seam over (fonts stay as they are).

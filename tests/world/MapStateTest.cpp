@@ -7,6 +7,7 @@
 
 #include "base/AssetLookup.h"
 #include "graphics/Board.h"
+#include "graphics/ChipSetGraphic.h"
 #include "graphics/images/Png.h"
 
 #include "tests/support/FieldFixture.h"
@@ -147,6 +148,46 @@ TEST_F(MapStateTest, EnterMapRefusesNoMapAndAnEmptyMap) {
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   EXPECT_THROW(Hero.MoveTo(2, 0, 0), EQuorinError);
+}
+
+TEST_F(MapStateTest, AGeneratedMapIsLaidOutAnewOnEveryVisitWithItsTileSetsLinks) {
+  // Map 1 is generated: walls of autotile 0 (block 6), floor of autotile 1
+  // (block 7), faces of wall too. Its tile set 2 has a picture in which the
+  // two autotiles link to each other, so no cell shows an edge.
+  TKireloBitmap picture;
+  picture.Allocate(TLcfChipSetGraphic::kSheetWidth, TLcfChipSetGraphic::kSheetHeight, 8);
+  for (int y = 128; y < 144; ++y)
+    for (int x = 0; x < 16; ++x) {
+      picture.Row(y)[x] = 1;       // the first piece of block 6 ...
+      picture.Row(y)[x + 64] = 1;  // ... is block 7's second piece: 7 links to 6, 6 to 7
+    }
+  std::filesystem::create_directory(Dir.File("ChipSet"));
+  const std::vector<uint8_t> png = WritePng(picture);
+  std::ofstream(Dir.File("ChipSet/Linked.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  Game.ChipSet(2).ChipSetFile = "Linked";
+  TLcfMap& generated = OpenMap(1, 30, 20).ChipSet(2).Map();
+  generated.Generated = 1;
+  generated.GeneratorMode = 0;
+  generated.GeneratorFlags = {1, 0, 0, 0, 0, 0};
+  generated.GeneratorTiles = {4000, 4000, 4000, 4050, 4050, 4050};
+  OpenMap(2);
+  TLcfChipSetGraphic chips;
+  WorldLinks().ChipSet = &chips;
+
+  std::vector<std::vector<uint16_t>> visits;
+  Start(2, 1, 1);
+  for (int visit = 0; visit < 2; ++visit) {
+    Hero.MoveTo(1, 12, 9);
+    const TLcfMapLayer& lower = MapFile.Lower;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(lower.CellAt(12 + dx, 9 + dy), 4050);
+    for (uint16_t code : lower.Cells()) ASSERT_TRUE(code == 4000 || code == 4050) << code;
+    visits.emplace_back(lower.Cells().begin(), lower.Cells().end());
+    Hero.MoveTo(2, 1, 1);
+  }
+  EXPECT_NE(visits[0], visits[1]);
+  WorldLinks().ChipSet = nullptr;
 }
 
 TEST_F(MapStateTest, CharactersInOrderWithVehiclesOnTheHerosMapOnly) {
