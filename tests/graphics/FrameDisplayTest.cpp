@@ -112,13 +112,22 @@ TEST(KireloDraw, SystemKeysActOnlyInsideTheMainRoutine) {
   EXPECT_FALSE(h.draw->ScreenZoom());
 
   int mains = 0;
-  std::vector<platform::TPlatformEvent> script = {};
+  // Each key on its own frame, the screen mode checked after each.
+  const auto press = [&](uint32_t key, bool alt) {
+    h.Push(TEventKind::KeyDown, key, alt);
+    h.draw->WaitFrame();
+    return h.draw->ScreenMode();
+  };
   h.draw->OnMain = [&] {
     ++mains;
     if (mains == 1) {
-      h.Push(TEventKind::KeyDown, kVkF4);            // full screen
-      h.Push(TEventKind::KeyDown, kVkReturn, true);  // Alt+Enter: back to a window
-      h.Push(TEventKind::KeyDown, kVkF4, true);      // Alt+F4 is not F4
+      EXPECT_EQ(press(kVkF4, false), TScreenMode::smFullScreen);
+      EXPECT_EQ(h.display.Mode(), TScreenMode::smFullScreen);
+      EXPECT_EQ(press(kVkF4, true), TScreenMode::smFullScreen);       // Alt+F4 is not F4
+      EXPECT_EQ(press(kVkReturn, false), TScreenMode::smFullScreen);  // Enter alone
+      EXPECT_EQ(press(kVkReturn, true), TScreenMode::smWindow);       // Alt+Enter
+      EXPECT_EQ(press(kVkReturn, true), TScreenMode::smFullScreen);
+      EXPECT_EQ(press(kVkF4, false), TScreenMode::smWindow);
       h.Push(TEventKind::KeyDown, kVkF5);
       h.Push(TEventKind::KeyDown, kVkF12);
       for (int i = 0; i < 5; ++i) h.draw->WaitFrame();
