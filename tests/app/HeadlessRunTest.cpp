@@ -65,59 +65,31 @@ TRun RunQuorin(const fixture::TTempDir& dir, std::vector<std::string> args) {
   return run;
 }
 
-// The smallest game: one map and the start position.
+// Writes the sheet as a PNG file.
+void WritePicture(const TKireloSheet& sheet, const std::string& path) {
+  const std::vector<uint8_t> png = WritePng(sheet.ToBitmap());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// The smallest game: one map, the start position and a title picture, red
+// on the left half and blue on the right.
 std::string WriteGame(const fixture::TTempDir& dir,
                       const std::string& ini = "[Quorin_RT]\nFullPackageFlag=1\n") {
   const std::string game = dir.File("game/");
-  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(game + "Title");
   fixture::TGameBuilder b;
   b.Map(1, 20, 15);
   b.StartAt(1, 3, 4);
+  b.System().TitlePicture = "Front";
   b.WriteTo(game);
   std::ofstream(game + "Quorin_RT.ini", std::ios::binary) << ini;
-  return game;
-}
-
-TEST(HeadlessRun, RunsTheFramesAndWritesTheScreenshot) {
-  fixture::TTempDir dir;
-  const std::string game = WriteGame(dir);
-  const std::string shot = dir.File("a.png");
-  const TRun run = RunQuorin(
-      dir, {"--headless", "--game", game, "--frames", "120", "--screenshot", "60:" + shot});
-  EXPECT_EQ(run.Status, 0) << run.Stderr;
-  const std::string png = ReadAll(shot);
-  ASSERT_GE(png.size(), 24u);
-  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(png.substr(12, 4), "IHDR");
-  // Width and height, big-endian: 320 x 240.
-  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xF0", 8));
-}
-
-// A game whose villager stands below the hero's start and says "Hi", with a
-// window skin of a blue background, a white frame and yellow text.
-std::string WriteTalkingGame(const fixture::TTempDir& dir) {
-  const std::string game = dir.File("game/");
-  std::filesystem::create_directories(game + "System");
-  fixture::TGameBuilder b;
-  b.System().SystemGraphic = "Skin";
-  b.Actor(1).Name = "Alex";
-  b.System().SetStartParty({1});
-  TLcfEventPageItem& page = b.Map(1, 20, 15).Event(1, 3, 5, "Villager").Page(1);
-  page.Layer = 1;
-  fixture::TScript(page.Commands).Line(10110, {}, "Hi");
-  b.StartAt(1, 3, 4);
-  b.WriteTo(game);
-  std::ofstream(game + "Quorin_RT.ini", std::ios::binary) << "[Quorin_RT]\nFullPackageFlag=1\n";
-  TKireloSheet skin(160, 80);
-  skin.FillRect(RectOf(0, 0, 32, 32), 1);
-  skin.FillRect(RectOf(32, 0, 32, 32), 2);
-  skin.FillRect(RectOf(0, 48, 16, 16), 3);
-  skin.SetPaletteEntry(1, 0, 0, 255);
-  skin.SetPaletteEntry(2, 255, 255, 255);
-  skin.SetPaletteEntry(3, 255, 255, 0);
-  const std::vector<uint8_t> png = WritePng(skin.ToBitmap());
-  std::ofstream(game + "System/Skin.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  TKireloSheet title(320, 240);
+  title.FillRect(RectOf(0, 0, 160, 240), 1);
+  title.FillRect(RectOf(160, 0, 160, 240), 2);
+  title.SetPaletteEntry(1, 255, 0, 0);
+  title.SetPaletteEntry(2, 0, 0, 255);
+  WritePicture(title, game + "Title/Front.png");
   return game;
 }
 
@@ -142,6 +114,49 @@ TShot ReadShot(const std::string& file) {
   TShot shot;
   shot.Bitmap = ReadPng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   return shot;
+}
+
+TEST(HeadlessRun, RunsTheFramesAndWritesTheScreenshot) {
+  fixture::TTempDir dir;
+  const std::string game = WriteGame(dir);
+  const std::string shot = dir.File("a.png");
+  const TRun run = RunQuorin(
+      dir, {"--headless", "--game", game, "--frames", "120", "--screenshot", "60:" + shot});
+  EXPECT_EQ(run.Status, 0) << run.Stderr;
+  // The title has faded in by frame 60.
+  const TShot title = ReadShot(shot);
+  ASSERT_EQ(title.Bitmap.Width, 320);
+  ASSERT_EQ(title.Bitmap.Height, 240);
+  EXPECT_TRUE(title.Is(0, 0, 255, 0, 0));
+  EXPECT_TRUE(title.Is(159, 239, 255, 0, 0));
+  EXPECT_TRUE(title.Is(160, 0, 0, 0, 255));
+  EXPECT_TRUE(title.Is(319, 239, 0, 0, 255));
+}
+
+// A game whose villager stands below the hero's start and says "Hi", with a
+// window skin of a blue background, a white frame and yellow text.
+std::string WriteTalkingGame(const fixture::TTempDir& dir) {
+  const std::string game = dir.File("game/");
+  std::filesystem::create_directories(game + "System");
+  fixture::TGameBuilder b;
+  b.System().SystemGraphic = "Skin";
+  b.Actor(1).Name = "Alex";
+  b.System().SetStartParty({1});
+  TLcfEventPageItem& page = b.Map(1, 20, 15).Event(1, 3, 5, "Villager").Page(1);
+  page.Layer = 1;
+  fixture::TScript(page.Commands).Line(10110, {}, "Hi");
+  b.StartAt(1, 3, 4);
+  b.WriteTo(game);
+  std::ofstream(game + "Quorin_RT.ini", std::ios::binary) << "[Quorin_RT]\nFullPackageFlag=1\n";
+  TKireloSheet skin(160, 80);
+  skin.FillRect(RectOf(0, 0, 32, 32), 1);
+  skin.FillRect(RectOf(32, 0, 32, 32), 2);
+  skin.FillRect(RectOf(0, 48, 16, 16), 3);
+  skin.SetPaletteEntry(1, 0, 0, 255);
+  skin.SetPaletteEntry(2, 255, 255, 255);
+  skin.SetPaletteEntry(3, 255, 255, 0);
+  WritePicture(skin, game + "System/Skin.png");
+  return game;
 }
 
 TEST(HeadlessRun, TheHeroSpeaksToAVillagerAndARestartHidesTheMessage) {
@@ -192,17 +207,28 @@ TEST(HeadlessRun, TheHeroSpeaksToAVillagerAndARestartHidesTheMessage) {
   }
 }
 
-TEST(HeadlessRun, ScriptedKeysAndARestartStillEndNormally) {
+TEST(HeadlessRun, F12ReturnsToTheTitle) {
   fixture::TTempDir dir;
   const std::string game = WriteGame(dir);
-  std::ofstream(dir.File("keys.txt")) << "# restart twice, walk a little\n"
-                                         "25 press F12\n26 release F12\n"
-                                         "30 press down\n40 release down\n"
-                                         "50 press F12\n70 release F12\n";
-  const TRun run = RunQuorin(dir, {"--headless", "--game", game, "--frames", "200", "--input",
-                                   dir.File("keys.txt"), "--update-cost", "5", "--seed", "7"});
+  // A new game from the title, a few steps on the field, then F12.
+  std::ofstream(dir.File("keys.txt")) << "# start, walk a little, restart\n"
+                                         "100 press decision\n101 release decision\n"
+                                         "150 press down\n160 release down\n"
+                                         "200 press F12\n201 release F12\n";
+  const TRun run = RunQuorin(
+      dir, {"--headless", "--game", game, "--frames", "300", "--input", dir.File("keys.txt"),
+            "--update-cost", "5", "--seed", "7", "--screenshot", "190:" + dir.File("field.png"),
+            "--screenshot", "290:" + dir.File("title.png")});
   EXPECT_EQ(run.Status, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
+  // The field of this game has no tiles to show: the title picture is gone.
+  const TShot field = ReadShot(dir.File("field.png"));
+  ASSERT_EQ(field.Bitmap.Width, 320);
+  EXPECT_FALSE(field.Is(0, 0, 255, 0, 0));
+  const TShot title = ReadShot(dir.File("title.png"));
+  ASSERT_EQ(title.Bitmap.Width, 320);
+  EXPECT_TRUE(title.Is(0, 0, 255, 0, 0));
+  EXPECT_TRUE(title.Is(319, 239, 0, 0, 255));
 }
 
 TEST(HeadlessRun, NoAudioSaysNothingAboutSound) {
