@@ -166,7 +166,9 @@ TEST_F(Mp3Test, TempoChangesConsumption) {
     player_.SetTempo(tempo);
     RenderMixer(mixer_, 44100 / 2);
     EXPECT_NEAR(player_.Position(), seconds, 0.02) << tempo;
-    EXPECT_DOUBLE_EQ(player_.Rate(), tempo / 100.0);
+    // The rate changes the pitch too: the 500 Hz tone comes out scaled.
+    const auto out = RenderMixer(mixer_, 44100 / 5);
+    EXPECT_NEAR(MeasureFrequency(out, 0, 44100 / 5, 44100), 500.0 * tempo / 100, 5) << tempo;
   }
 }
 
@@ -215,23 +217,53 @@ TEST_F(Mp3Test, StreamThatChangesChannelCount) {
   EXPECT_EQ(stream->Read(block.data(), 4096), 4096u);
 }
 
-TEST_F(Mp3Test, VolumeBalanceAndFades) {
-  player_.Play(Mp3(1000, 0.5));
+// Root mean square of one channel of interleaved stereo floats.
+double ChannelRms(const std::vector<float>& stereo, int channel) {
+  double sum = 0;
+  for (size_t i = static_cast<size_t>(channel); i < stereo.size(); i += 2)
+    sum += double{stereo[i]} * stereo[i];
+  return std::sqrt(sum / static_cast<double>(stereo.size() / 2));
+}
+
+TEST_F(Mp3Test, VolumeBalanceAndFadesReachTheMixer) {
+  player_.Play(Mp3(1000, 2.0));
+  RenderMixer(mixer_, 4410);  // past the encoder's leading silence
+  const auto measure = [&] {
+    const auto out = RenderMixer(mixer_, 4410);
+    return std::pair{ChannelRms(out, 0), ChannelRms(out, 1)};
+  };
+  const auto [left, right] = measure();
+  ASSERT_GT(left, 0.05);
+  ASSERT_NEAR(right / left, 1.0, 0.02);
+  // Balance 0 is a pan of -3000 hundredths of a decibel: the right channel
+  // 30 dB down (10^-1.5); balance 100 the left one.
+  const double panned = 0.031623;
   player_.SetBalance(0);
-  EXPECT_EQ(player_.OutputBalance(), -3000);
+  auto [l, r] = measure();
+  EXPECT_NEAR(l / left, 1.0, 0.02);
+  EXPECT_NEAR(r / right, panned, 0.002);
   player_.SetBalance(100);
-  EXPECT_EQ(player_.OutputBalance(), 3000);
+  std::tie(l, r) = measure();
+  EXPECT_NEAR(l / left, panned, 0.002);
+  EXPECT_NEAR(r / right, 1.0, 0.02);
+  // Volume 50 at the centre: (50 x 100 div 100) x 35 - 3500 = -1750, 10^-0.875.
+  player_.SetBalance(50);
   player_.SetVolume(50);
-  EXPECT_EQ(player_.OutputVolume(), -1750);
+  std::tie(l, r) = measure();
+  EXPECT_NEAR(l / left, 0.13335, 0.003);
+  EXPECT_NEAR(r / right, 0.13335, 0.003);
+  // 300 ms into a one-second fade-out the level is 70: 35 x 35 - 3500 = -2275.
   player_.FadeOut(1000);
   clock_.Advance(300);
   player_.Update();
-  EXPECT_EQ(player_.FadeLevel(), 70);
   player_.FadeOut(1000);  // ignored while one runs
-  EXPECT_EQ(player_.FadeLevel(), 70);
-  player_.FadeIn(1000);  // restarts from 0
-  EXPECT_EQ(player_.FadeLevel(), 0);
-  EXPECT_EQ(player_.OutputVolume(), -10000);
+  std::tie(l, r) = measure();
+  EXPECT_NEAR(l / left, 0.07286, 0.002);
+  // A fade-in restarts from level 0: silence.
+  player_.FadeIn(1000);
+  std::tie(l, r) = measure();
+  EXPECT_LT(l, 1e-4);
+  EXPECT_LT(r, 1e-4);
 }
 
 // The facade on the offline system: the real synthesizer and codecs, a memory
