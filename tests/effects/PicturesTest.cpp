@@ -59,20 +59,17 @@ TEST(Picture, RotationTurnsBothWaysAndRunsOutUpright) {
   back.Move(m);
   back.Update();
   EXPECT_DOUBLE_EQ(back.RotationAngle, -8.0);
-  // Switched off: the turn completes and the picture stops upright.
+  // Switched off at 64 with power 8 (a turn of 32 frames) over a move of 10
+  // frames: the angle keeps rising by 8 to 248, reaches 256 at update 24,
+  // is set upright and stays there.
   m = {};
   m.Effect = 0;
   m.Frames = 10;
   p.Move(m);
-  double last = p.RotationAngle;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 1; i <= 40; ++i) {
     p.Update();
-    if (p.RotationAngle != 0) {
-      EXPECT_GT(p.RotationAngle, last);
-    }
-    last = p.RotationAngle;
+    EXPECT_DOUBLE_EQ(p.RotationAngle, i < 24 ? 64.0 + 8 * i : 0.0) << "update " << i;
   }
-  EXPECT_DOUBLE_EQ(p.RotationAngle, 0.0);
 }
 
 TEST(Picture, CatalogHoldsNumbers1To126AndFollowsTheMap) {
