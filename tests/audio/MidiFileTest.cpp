@@ -39,6 +39,7 @@ TEST(MidiFileTest, BadHeadersRaise) {
   }
   try {
     ParseMidiFile(badId);
+    ADD_FAILURE() << "no error raised";
   } catch (const EInvalidMidiFile& e) {
     EXPECT_STREQ(e.what(), "Arch. MIDI no v\xE1lido");
   }

@@ -55,6 +55,7 @@ TEST(Catalog, FindRequireDeleteOnSparseIds) {
   EXPECT_THROW(list.ByIndex(4), ENotFoundError);
   try {
     list.ByID(77);
+    ADD_FAILURE() << "no error raised";
   } catch (const ENotFoundError& e) {
     EXPECT_STREQ(e.what(), "Thing 77 not found.");
   }
