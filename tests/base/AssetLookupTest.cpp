@@ -74,6 +74,17 @@ TEST_F(AssetLookupTest, FindsProjectFirstThenPackageInExtensionOrder) {
   Put("game/Picture/Dir.png/inside.png");  // a folder, not a file
   Put("rtp/Sound/Ding.wav");
   Put("game/CharSet/Actor.png.bmp");
+  // Each kind's extensions in turn: a later one is found only without the
+  // earlier ones, and another kind's extension is never tried.
+  Put("game/Music/Song.mid");
+  Put("game/Music/Song.wav");
+  Put("game/Sound/Beep.mp3");
+  Put("game/Sound/Beep.mid");
+  Put("game/Movie/Intro.mpg");
+  Put("game/Movie/Intro.avi");
+  Put("game/Movie/Outro.mpg");
+  Put("game/Picture/Map.xyz");
+  Put("game/Picture/Map.wav");
   UsePackage(Package());
 
   struct Case {
@@ -90,6 +101,11 @@ TEST_F(AssetLookupTest, FindsProjectFirstThenPackageInExtensionOrder) {
       {"sub\\deep", "Picture", TAssetKind::Image, Game() + "picture/sub/Deep.PNG"},
       {"sub\\\\deep", "Picture", TAssetKind::Image, Game() + "picture/sub/Deep.PNG"},
       {"Theme", "Music", TAssetKind::Music, Game() + "Music/theme.WAV"},
+      {"Song", "Music", TAssetKind::Music, Game() + "Music/Song.mid"},
+      {"Beep", "Sound", TAssetKind::Sound, ""},
+      {"Intro", "Movie", TAssetKind::Movie, Game() + "Movie/Intro.avi"},
+      {"Outro", "Movie", TAssetKind::Movie, Game() + "Movie/Outro.mpg"},
+      {"Map", "Picture", TAssetKind::Image, Game() + "Picture/Map.xyz"},
       {"Ding", "Sound", TAssetKind::Sound, Package() + "Sound/Ding.wav"},
       {"Actor.png", "CharSet", TAssetKind::Image, Game() + "CharSet/Actor.png.bmp"},
       {"..\\CharSet\\Hero", "Picture", TAssetKind::Image, Game() + "CharSet/Hero.png"},
@@ -284,7 +300,7 @@ TEST_F(AssetLookupTest, TempAndDocumentsFolders) {
   EXPECT_EQ(DocumentsFolder(), home + "/Docs/");
 }
 
-TEST(AssetHelpersTest, ClampLetterAndTrailingSeparator) {
+TEST(AssetHelpersTest, ClampAndTrailingSeparator) {
   EXPECT_EQ(Clamp(5, 10, 20), 10);
   EXPECT_EQ(Clamp(25, 10, 20), 20);
   EXPECT_EQ(Clamp(15, 10, 20), 15);
@@ -294,27 +310,10 @@ TEST(AssetHelpersTest, ClampLetterAndTrailingSeparator) {
   EXPECT_EQ(Clamp(15, 20, 10), 20);
   EXPECT_EQ(Clamp(25, 20, 10), 10);
 
-  for (int c = 0; c < 256; ++c) {
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    EXPECT_EQ(IsAsciiLetter(static_cast<unsigned char>(c)), letter) << c;
-  }
-  EXPECT_FALSE(IsAsciiLetter('\xC9'));
-
   EXPECT_EQ(WithBackslash("a"), "a/");
   EXPECT_EQ(WithBackslash("a/"), "a/");
   EXPECT_EQ(WithBackslash("a\\"), "a\\");
   EXPECT_EQ(WithBackslash(""), "");
-}
-
-TEST(AssetHelpersTest, ExtensionListsInProbeOrder) {
-  auto list = [](TAssetKind kind) {
-    auto span = AssetExtensions(kind);
-    return std::vector<std::string_view>(span.begin(), span.end());
-  };
-  EXPECT_EQ(list(TAssetKind::Image), (std::vector<std::string_view>{"bmp", "png", "xyz"}));
-  EXPECT_EQ(list(TAssetKind::Music), (std::vector<std::string_view>{"mid", "wav", "mp3"}));
-  EXPECT_EQ(list(TAssetKind::Sound), (std::vector<std::string_view>{"wav"}));
-  EXPECT_EQ(list(TAssetKind::Movie), (std::vector<std::string_view>{"avi", "mpg"}));
 }
 
 }  // namespace

@@ -432,10 +432,50 @@ TEST_F(UnitTest, FlashAndShakeFrames) {
   EXPECT_EQ(unit.ShakeOffset, 0);
 }
 
-TEST_F(UnitTest, PopupTextTimer) {
+// Battle frames, each lowering the popup timer by 4 as the owner does, until
+// the popup is first drawn (0 when it never is within 60 frames).
+int FramesUntilThePopupShows(TTestUnit& unit) {
+  for (int frame = 0; frame <= 60; ++frame) {
+    TKireloBoard board;
+    unit.DrawPopup(board, 0, 0);
+    if (board.Pixel(unit.X - 18, unit.Y) != 0) return frame;
+    unit.PopupTimer -= 4;
+  }
+  return 0;
+}
+
+// A sheet of palette index 1 stands in for the rendered text.
+void PaintPopup(TTestUnit& unit) {
+  unit.PopupSheet.SetPaletteEntry(1, 255, 0, 0);
+  unit.PopupSheet.UpdateColors();
+  unit.PopupSheet.FillRect(unit.PopupSheet.GetRect(), uint8_t{1});
+}
+
+TEST_F(UnitTest, PopupsShowWhileTheTimerIsAtMost127) {
+  unit.X = 100;
+  unit.Y = 100;
+  // A text starts at 223: shown after 24 frames; a recovered number at 131
+  // after one; a killing blow at 127 at once.
   unit.ShowPopupText("Miss");
-  EXPECT_EQ(unit.PopupTimer, 223);
-  EXPECT_EQ(unit.PopupText, "Miss");
+  PaintPopup(unit);
+  EXPECT_EQ(FramesUntilThePopupShows(unit), 24);
+  unit.Hp = 10;
+  unit.RecoverHp(5);
+  PaintPopup(unit);
+  EXPECT_EQ(FramesUntilThePopupShows(unit), 1);
+  unit.DamageHp(9999, true);
+  PaintPopup(unit);
+  EXPECT_EQ(FramesUntilThePopupShows(unit), 0);
+  // At 63 the popup has risen Trunc(sin(63 pi / 128) x 8) = 7 pixels; 48 of
+  // the sheet's 64 columns are drawn, from X - 18.
+  unit.PopupTimer = 63;
+  TKireloBoard board;
+  unit.DrawPopup(board, 0, 0);
+  EXPECT_NE(board.Pixel(82, 93), 0);
+  EXPECT_EQ(board.Pixel(82, 92), 0);
+  EXPECT_NE(board.Pixel(129, 93), 0);
+  EXPECT_EQ(board.Pixel(130, 93), 0);
+  EXPECT_EQ(board.Pixel(81, 93), 0);
 }
 
 }  // namespace

@@ -21,6 +21,26 @@ class CharacterTest : public TFieldTest {
   void Wall(int32_t x, int32_t y) { MapFile.Lower.SetCell(x, y, kWall); }
 };
 
+TEST_F(CharacterTest, ARandomMoveTakesItsDirectionFromOneDraw) {
+  // Random(4) gives 0 up, 1 right, 2 left, 3 down. The first draw after
+  // seeding with 1, 8, 16 and 24 is 0, 1, 2 and 3: (seed x 134775813 + 1) x 4
+  // div 2^32.
+  StartWithEvents(1, 5, 5);
+  const struct {
+    uint32_t seed;
+    int32_t x, y;
+  } cases[] = {{1, 5, 4}, {8, 6, 5}, {16, 4, 5}, {24, 5, 6}};
+  for (const auto& c : cases) {
+    TProbeEvent& e = Event(1);
+    e.MoveTo(1, 5, 5);
+    GlobalRandom().Seed(c.seed);
+    e.SetMoveRoute(RouteOf({8}), 8);  // move at random
+    for (int frame = 0; frame < 40 && (frame == 0 || e.IsMoving()); ++frame) Frame();
+    EXPECT_EQ(e.X, c.x) << "seed " << c.seed;
+    EXPECT_EQ(e.Y, c.y) << "seed " << c.seed;
+  }
+}
+
 TEST_F(CharacterTest, FramesPerTileForEachSpeed) {
   StartWithEvents(1, 5, 5);
   const int expected[] = {64, 32, 16, 8, 4, 2};

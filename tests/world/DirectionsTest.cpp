@@ -35,13 +35,11 @@ TEST(Directions, PassabilityEdges) {
   EXPECT_EQ(EdgeOfDirection(5), 4);
 }
 
-TEST(Directions, KeypadTransferAndRandomNumberings) {
+TEST(Directions, KeypadAndTransferNumberings) {
   const int keypad[][2] = {{0, -1}, {2, 2}, {4, 3}, {6, 1}, {8, 0}, {5, -1}};
   for (const auto& k : keypad) EXPECT_EQ(DirectionFromKeypad(k[0]), k[1]) << k[0];
   const int transfer[][2] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, -1}};
   for (const auto& t : transfer) EXPECT_EQ(DirectionFromTransfer(t[0]), t[1]) << t[0];
-  const int random[][2] = {{0, 0}, {1, 1}, {2, 3}, {3, 2}};
-  for (const auto& r : random) EXPECT_EQ(DirectionFromRandom(r[0]), r[1]) << r[0];
 }
 
 TEST(Directions, Turns) {
