@@ -155,9 +155,28 @@ void TLcfgCharacter::AfterLoad(const TReader& /*reader*/) {
   // The remembered frequency is not saved; an override that was in force
   // restores the frequency it has now.
   SavedFrequency = Frequency;
+  X = WithinReach(X);
+  Y = WithinReach(Y);
+}
+
+int32_t TLcfgCharacter::WithinReach(int64_t position) {
+  return static_cast<int32_t>(std::clamp<int64_t>(position, -kPositionReach, kPositionReach));
 }
 
 // --- Screen position ----------------------------------------------------------
+
+namespace {
+
+// v moved by whole periods into low..high, as adding or subtracting the
+// period one at a time would, however far off it starts.
+int64_t ByWholePeriods(int64_t v, int64_t low, int64_t high, int64_t period) {
+  if (period <= 0) return v;
+  if (v < low) v += (low - v + period - 1) / period * period;
+  if (v > high) v -= (v - high + period - 1) / period * period;
+  return v;
+}
+
+}  // namespace
 
 int32_t TLcfgCharacter::ScreenX() const {
   const TLcfgMap* map = MapState();
@@ -175,8 +194,7 @@ int32_t TLcfgCharacter::ScreenX() const {
   }
   if (map && map->LoopsHorizontally()) {
     const int64_t w = int64_t{map->Width()} * 16;
-    while (sx < -8) sx += w;
-    while (sx > w + 7) sx -= w;
+    sx = ByWholePeriods(sx, -8, w + 7, w);
   }
   return static_cast<int32_t>(sx);
 }
@@ -197,8 +215,7 @@ int32_t TLcfgCharacter::ScreenY() const {
   }
   if (map && map->LoopsVertically()) {
     const int64_t h = int64_t{map->Height()} * 16;
-    while (sy < 0) sy += h;
-    while (sy > h - 1) sy -= h;
+    sy = ByWholePeriods(sy, 0, h - 1, h);
   }
   return static_cast<int32_t>(sy);
 }
@@ -344,8 +361,8 @@ void TLcfgCharacter::Advance(int32_t amount) {
 
 void TLcfgCharacter::MoveTo(int32_t mapId, int32_t x, int32_t y) {
   MapID = mapId;
-  X = x;
-  Y = y;
+  X = WithinReach(x);
+  Y = WithinReach(y);
   StepProgress = 0;
   Jumping = 0;
 }

@@ -93,6 +93,13 @@ class TLcfgCharacter : public TCatalogItem, public IScreenAnimationTarget {
     Flash(red, green, blue, level, frames);
   }
 
+  // Tiles a position may lie from the origin: beyond the widest map (a layer
+  // holds at most 2^24 cells), near enough that no step, jump or screen sum
+  // overflows. Positions further out (from a map, the map tree or a save,
+  // which no editor writes) are brought to this edge.
+  static constexpr int32_t kPositionReach = 1 << 24;
+  static int32_t WithinReach(int64_t position);
+
   // --- Tables (speed clamped to 1..6, frequency to 1..8) -----------------------
   static int32_t WalkAdvance(int32_t speed);
   static int32_t JumpAdvance(int32_t speed);

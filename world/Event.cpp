@@ -107,8 +107,8 @@ void TLcfgEventItem::ResetFromMap(const TLcfEventItem& mapEvent, int32_t mapId) 
   scripter_->Reset();
   mapEvent_ = &mapEvent;
   MapID = mapId;
-  X = mapEvent.X;
-  Y = mapEvent.Y;
+  X = WithinReach(mapEvent.X);
+  Y = WithinReach(mapEvent.Y);
   StartRequested = 0;
   OwnRouteIndex = 0;
   StartedByKey = 0;

@@ -569,8 +569,8 @@ void TLcfgParty::MoveTo(int32_t mapId, int32_t x, int32_t y) {
   if (TLcfgShip* vehicle = InVehicle ? RiddenVehicle() : nullptr) vehicle->MoveTo(mapId, x, y);
   if (map) {
     if (sameMap) {
-      map->SetViewX(int64_t{x} * 256 - AnchorX);
-      map->SetViewY(int64_t{y} * 256 - AnchorY);
+      map->SetViewX(int64_t{X} * 256 - AnchorX);
+      map->SetViewY(int64_t{Y} * 256 - AnchorY);
       map->ApplyPanoramaSettings();
       if (TLcfgPanorama* panorama = links.Panorama) {
         panorama->SetX(map->ViewX);

@@ -33,8 +33,8 @@ void TLcfgShip::AfterClear() {
   if (const TLcfMapTree* tree = WorldLinks().MapTree) {
     const TLcfMapStartPosition& start = tree->StartPosition;
     MapID = start.StartMap(VehicleType);
-    X = start.StartX(VehicleType);
-    Y = start.StartY(VehicleType);
+    X = WithinReach(start.StartX(VehicleType));
+    Y = WithinReach(start.StartY(VehicleType));
   }
   Speed = VehicleType == kAirship ? 5 : 4;
   SavedFrequency = Frequency;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -421,6 +423,43 @@ TEST_F(FieldSceneTest, OneUpdateRunsTheWorldInItsFixedOrder) {
   EXPECT_FALSE(Field.ForceDraw);
   Headless.Install();
   World->Link(Field);
+}
+
+TEST_F(FieldSceneTest, CharactersPlacedFarOutsideTheMapStayOutsideWithoutOverflow) {
+  // Positions no editor writes: the hero, the vehicles and two events at the
+  // ends of 32 bits, with routes that step every way and jump.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  auto map = OpenMap(1);
+  for (int32_t id : {1, 2}) {
+    TLcfEventPageItem& page = map.Event(id, id == 1 ? kMax : kMin, id == 1 ? kMin : kMax).Page(1);
+    page.MoveType = 6;  // its own route
+    page.MoveFrequency = 8;
+    std::vector<TLcfMoveRouteItem> route;
+    for (int32_t code = 0; code <= 11; ++code) route.push_back(fixture::Move(code));
+    route.push_back(fixture::Move(24));  // a jump one square to the right
+    route.push_back(fixture::Move(1));
+    route.push_back(fixture::Move(25));
+    fixture::Route(page, route);
+  }
+  Game.StartAt(1, kMax, kMax);
+  for (int vehicle = 1; vehicle <= 3; ++vehicle) Game.VehicleAt(vehicle, 1, kMin, kMin);
+  StartField();
+  Hold(platform::vk::Left);
+  Frames(40);
+  Hold(platform::vk::Left, false);
+  Hold(platform::vk::Up);
+  Frames(40);
+  const auto outside = [](const TLcfgCharacter& c, bool right, bool below) {
+    const int64_t reach = TLcfgCharacter::kPositionReach;
+    return (right ? c.X >= 20 : c.X < 0) && (below ? c.Y >= 15 : c.Y < 0) &&
+           std::llabs(c.X) <= reach && std::llabs(c.Y) <= reach;
+  };
+  EXPECT_TRUE(outside(Hero(), true, true)) << Hero().X << ", " << Hero().Y;
+  EXPECT_TRUE(outside(World->Events.EventById(1), true, false));
+  EXPECT_TRUE(outside(World->Events.EventById(2), false, true));
+  for (const TLcfgShip* vehicle : {&World->Boat, &World->Ship, &World->Airship})
+    EXPECT_TRUE(outside(*vehicle, false, false));
 }
 
 TEST_F(FieldSceneTest, F9InTestPlayOpensTheDebugSceneUnlessTheSceneIsChanging) {
