@@ -342,6 +342,33 @@ std::string Problem(const std::string& path, Load load) {
   }
 }
 
+// Characters placed outside their map (which no editor does): one line for
+// each, naming where the placement is kept.
+std::vector<std::string> PlacementProblems(const TLcfMap& map, const std::string& mapPath,
+                                           const TLcfMapTree* tree, const std::string& treePath) {
+  const auto inside = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < map.Width && y < map.Height;
+  };
+  const auto at = [](int32_t x, int32_t y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  };
+  const std::string size = std::to_string(map.Width) + " x " + std::to_string(map.Height);
+  std::vector<std::string> lines;
+  for (const TLcfEventItem& event : map.Events) {
+    if (inside(event.X, event.Y)) continue;
+    lines.push_back(mapPath + ": event " + std::to_string(event.ID) + " at " +
+                    at(event.X, event.Y) + " lies outside the " + size + " map");
+  }
+  static constexpr const char* kWho[] = {"the party", "the boat", "the ship", "the airship"};
+  for (int i = 0; tree && i < 4; ++i) {
+    const TLcfMapStartPosition& start = tree->StartPosition;
+    if (start.StartMap(i) != map.ID || inside(start.StartX(i), start.StartY(i))) continue;
+    lines.push_back(treePath + ": " + kWho[i] + " starts at " +
+                    at(start.StartX(i), start.StartY(i)) + ", outside the " + size + " map " +
+                    std::to_string(map.ID));
+  }
+  return lines;
+}
 }  // namespace
 
 EFileType DetectFileType(std::span<const uint8_t> bytes, const std::string& path) {
@@ -395,11 +422,13 @@ int CheckGame(const std::string& folder, std::ostream& out) {
   const std::string dir = WithBackslash(folder);
   int problems = 0;
   int files = 0;
-  auto report = [&](const std::string& line) {
-    ++files;
-    if (line.empty()) return;
+  auto problem = [&](const std::string& line) {
     ++problems;
     out << line << '\n';
+  };
+  auto report = [&](const std::string& line) {
+    ++files;
+    if (!line.empty()) problem(line);
   };
   auto locate = [&](const std::string& name) {
     auto found = ResolveInFolder(dir, name);
@@ -417,10 +446,11 @@ int CheckGame(const std::string& folder, std::ostream& out) {
   const std::string treeProblem = Problem(treePath, [&] { tree.LoadFile(treePath); });
   report(treeProblem);
 
-  std::vector<std::string> mapPaths;
+  std::vector<std::pair<int32_t, std::string>> mapPaths;
   if (treeProblem.empty()) {
     for (const TLcfMapTreeItem& entry : tree)
-      if (!entry.IsArea() && entry.ID > 0) mapPaths.push_back(locate(MapFileName(entry.ID)));
+      if (!entry.IsArea() && entry.ID > 0)
+        mapPaths.emplace_back(entry.ID, locate(MapFileName(entry.ID)));
   } else {
     // Without a tree, every map file of the folder.
     std::error_code ec;
@@ -429,15 +459,19 @@ int CheckGame(const std::string& folder, std::ostream& out) {
       std::string lower = name;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (lower.starts_with("map") && lower.ends_with(".lmu"))
-        mapPaths.push_back(f.path().string());
+        mapPaths.emplace_back(0, f.path().string());
     }
     std::sort(mapPaths.begin(), mapPaths.end());
   }
-  for (const std::string& path : mapPaths) {
-    report(Problem(path, [&] {
-      auto map = std::make_unique<TLcfMap>();
-      map->Parse(ReadFileBytes(path), path);
-    }));
+  for (const auto& [mapId, path] : mapPaths) {
+    auto map = std::make_unique<TLcfMap>();
+    const std::string loadProblem = Problem(path, [&] { map->Parse(ReadFileBytes(path), path); });
+    report(loadProblem);
+    if (!loadProblem.empty()) continue;
+    map->SetID(mapId);
+    for (const std::string& line :
+         PlacementProblems(*map, path, treeProblem.empty() ? &tree : nullptr, treePath))
+      problem(line);
   }
   out << files << " files checked, " << problems << (problems == 1 ? " problem\n" : " problems\n");
   return problems;

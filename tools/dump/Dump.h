@@ -23,8 +23,8 @@ void DumpFile(const std::string& path, std::ostream& out, const TDumpOptions& op
 
 // Loads the database, the map tree and every map the tree lists (every
 // Map*.lmu file of the folder when the tree cannot be read). One line per
-// problem ("FILE: byte N: reason"), then a summary line. Returns the number
-// of problems.
+// problem ("FILE: byte N: reason", or a map event or start position outside
+// its map), then a summary line. Returns the number of problems.
 int CheckGame(const std::string& folder, std::ostream& out);
 
 }  // namespace quorin::dump

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "maps/MapFiles.h"
@@ -107,6 +108,29 @@ TEST_F(CheckGame, MissingMapFileIsAProblem) {
   EXPECT_EQ(dump::CheckGame(dir_.Path(), out), 1);
   EXPECT_EQ(out.str(),
             dir_.File(MapFileName(60)) + ": cannot be opened\n62 files checked, 1 problem\n");
+}
+
+TEST_F(CheckGame, CharactersPlacedOutsideTheirMapAreProblems) {
+  // Map 5 is 25 x 15, map 1 is 21 x 16. Events 3 and 4 lie just inside and
+  // just outside the right edge, event 5 at the ends of 32 bits.
+  auto& five = game_.Map(5, 25, 15);
+  five.Event(3, 24, 14, "inside");
+  five.Event(4, 25, 0, "edge");
+  five.Event(5, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), "far");
+  game_.StartAt(1, -1, 15);
+  game_.VehicleAt(3, 1, 20, 16);
+  game_.VehicleAt(1, 5, 3, 3);
+  game_.WriteTo(dir_.Path());
+  std::ostringstream out;
+  EXPECT_EQ(dump::CheckGame(dir_.Path(), out), 4);
+  const std::string tree = dir_.File("Quorin_RT.lmt");
+  EXPECT_EQ(out.str(), tree + ": the party starts at (-1, 15), outside the 21 x 16 map 1\n" + tree +
+                           ": the airship starts at (20, 16), outside the 21 x 16 map 1\n" +
+                           dir_.File(MapFileName(5)) +
+                           ": event 4 at (25, 0) lies outside the 25 x 15 map\n" +
+                           dir_.File(MapFileName(5)) +
+                           ": event 5 at (2147483647, -2147483648) lies outside the 25 x 15 map\n" +
+                           "62 files checked, 4 problems\n");
 }
 
 TEST_F(CheckGame, TreeOrderIdThatIsNoEntryNamesFileAndByteOnce) {
