@@ -1,5 +1,7 @@
 #include "database/EventScript.h"
 
+#include "storage/DecodeBudget.h"
+
 namespace quorin {
 
 void TLcfEventScriptList::Decode(TReader& reader) {
@@ -14,6 +16,8 @@ void TLcfEventScriptList::Decode(TReader& reader) {
       const uint32_t count = reader.ReadCount(1);
       line.Params.resize(count);
       for (uint32_t i = 0; i < count; ++i) line.Params[i] = reader.ReadVarInt();
+      TDecodeBudget::Spend(sizeof line + line.Text.size() + sizeof(int32_t) * count);
+      TDecodeBudget::Check(reader);
     }
   } catch (...) {
     lines_.clear();

@@ -2,6 +2,7 @@
 
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
+#include "storage/DecodeBudget.h"
 #include "storage/FileData.h"
 
 namespace quorin {
@@ -55,6 +56,7 @@ void TLcfMap::ReadCustomChunk(int32_t chunk, TReader& reader, uint32_t length) {
   // The layer's size comes from chunks 2 and 3, which precede it.
   CheckSize(reader);
   TLcfMapLayer& layer = chunk == 71 ? Lower : Upper;
+  SpendOnLayer(layer, reader);
   layer.Resize(Width, Height);
   if (length != layer.CellCount() * 2) return;  // a mismatched layer keeps its default codes
   const auto bytes = reader.ReadSpan(length);
@@ -76,8 +78,17 @@ void TLcfMap::WriteCustomChunk(int32_t chunk, TWriter& writer) {
 void TLcfMap::AfterLoad(const TReader& reader) {
   CheckSize(reader);
   // A map without layer chunks still has layers of its own size.
+  SpendOnLayer(Lower, reader);
+  SpendOnLayer(Upper, reader);
   ResizeLayers();
   SetScrollType(ScrollType);
+}
+
+void TLcfMap::SpendOnLayer(const TLcfMapLayer& layer, const TReader& reader) const {
+  // Cells of a size the layer does not have yet are about to be allocated.
+  if (layer.Width() == Width && layer.Height() == Height) return;
+  TDecodeBudget::Spend(uint64_t{2} * static_cast<uint32_t>(Width) * static_cast<uint32_t>(Height));
+  TDecodeBudget::Check(reader);
 }
 
 void TLcfMap::BeforeSave() {
@@ -109,6 +120,7 @@ uint8_t TLcfMap::GeneratorFlag(int i) const {
 
 void TLcfMap::Parse(std::span<const uint8_t> bytes, std::string_view source) {
   try {
+    TDecodeBudget budget(DecodeBudgetFor(bytes.size()));
     TReader reader(bytes, source);
     if (reader.ReadCountedString() != kMapSignature)
       throw EInvalidFileError(std::string(source), 0, "not a map file");

@@ -104,6 +104,9 @@ class TLcfMap : public TLcfBaseMapUnit {
  private:
   // Width x Height must make a valid layer, else the file is invalid.
   void CheckSize(const TReader& reader) const;
+  // Counts the cells a resize of the layer to the map's size allocates
+  // against the decode budget.
+  void SpendOnLayer(const TLcfMapLayer& layer, const TReader& reader) const;
   void ApplyAssetSteps();
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/AssetLookup.h"
 #include "maps/MapFiles.h"
+#include "storage/DecodeBudget.h"
 #include "storage/FileData.h"
 
 namespace quorin {
@@ -90,6 +91,7 @@ void TLcfMapTree::LoadFile(const std::string& path) {
 void TLcfMapTree::Parse(std::span<const uint8_t> bytes, std::string_view source) {
   Reset();
   try {
+    TDecodeBudget budget(DecodeBudgetFor(bytes.size()));
     TReader reader(bytes, source);
     if (reader.ReadCountedString() != kMapSignature)
       throw EInvalidFileError(std::string(source), 0, "not a map tree file");

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "storage/DecodeBudget.h"
+
 namespace quorin {
 
 namespace {
@@ -465,9 +467,11 @@ void TCatalogBaseItem::WriteRow(const TCatalogVarData& row, TWriter& writer) {
 
 // ---- TCatalog -------------------------------------------------------------
 
-TCatalog::TCatalog(TFactory factory, std::string_view noun) : factory_(factory), noun_(noun) {}
+TCatalog::TCatalog(TFactory factory, std::string_view noun, size_t itemSize)
+    : factory_(factory), noun_(noun), itemSize_(itemSize) {}
 
 std::unique_ptr<TCatalogItem> TCatalog::Create(int32_t id) const {
+  TDecodeBudget::Spend(itemSize_);
   auto item = factory_();
   item->SetID(id);
   return item;
@@ -499,6 +503,7 @@ void TCatalog::LoadItems(TReader& reader, const TItemSource& source) {
       const int32_t id = reader.ReadVarInt();
       auto item = source(id);
       LoadItem(*item, reader);
+      TDecodeBudget::Check(reader);
       if (!loaded.empty() && loaded.back()->ID >= id) ascending = false;
       loaded.push_back(std::move(item));
     }

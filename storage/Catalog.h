@@ -251,8 +251,9 @@ class TCatalog {
  public:
   using TFactory = std::unique_ptr<TCatalogItem> (*)();
 
-  // Noun names the items in "not found" errors ("Actor 7 not found").
-  TCatalog(TFactory factory, std::string_view noun);
+  // Noun names the items in "not found" errors ("Actor 7 not found");
+  // itemSize is what one item takes, counted against a decode budget.
+  TCatalog(TFactory factory, std::string_view noun, size_t itemSize);
   virtual ~TCatalog() = default;
   TCatalog(const TCatalog&) = delete;
   TCatalog& operator=(const TCatalog&) = delete;
@@ -313,6 +314,7 @@ class TCatalog {
  private:
   TFactory factory_;
   std::string noun_;
+  size_t itemSize_;
   uint32_t maxCount_ = UINT32_MAX;
 };
 
@@ -320,7 +322,7 @@ class TCatalog {
 template <class T>
 class TCatalogOf : public TCatalog {
  public:
-  explicit TCatalogOf(std::string_view noun) : TCatalog(&Make, noun) {}
+  explicit TCatalogOf(std::string_view noun) : TCatalog(&Make, noun, sizeof(T)) {}
 
   T& Require(int32_t id) { return static_cast<T&>(TCatalog::Require(id)); }
   T& Append() { return static_cast<T&>(TCatalog::Append()); }

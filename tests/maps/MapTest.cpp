@@ -117,6 +117,42 @@ TEST(Map, EventListCannotReadPastItsChunk) {
   EXPECT_EQ(map.Events.Count(), 0u);
 }
 
+// Defaults are left out of files, so two bytes can stand for a whole event
+// with its page. What a map decodes into stays below 64 times its bytes (or
+// 16 MiB): a crafted megabyte of such events, or a size without the layer
+// chunks that would fill it, is refused; what the record writer makes of a
+// large map is not.
+TEST(Map, DecodedSizeIsBoundedByTheFileSize) {
+  TBytesOf events;
+  events.Int(500000);
+  for (int i = 0; i < 500000; ++i) events.Raw({1, 0});  // event 1 again, all defaults
+  const TBytes crafted[] = {MapHeader().Chunk(81, events).End(),
+                            MapHeader().IntChunk(2, 4096).IntChunk(3, 4096).End()};
+  for (const TBytes& bytes : crafted) {
+    TLcfMap map;
+    try {
+      map.Parse(bytes, "Map0001.lmu");
+      ADD_FAILURE() << bytes.size() << " bytes decoded whole";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Reason().find("decode to more than"), std::string::npos) << e.Reason();
+    }
+    EXPECT_EQ(map.Events.Count(), 0u);
+  }
+
+  TLcfMap large;
+  large.Width = large.Height = 500;
+  for (int32_t id = 1; id <= 40000; ++id) {
+    TLcfEventItem& event = large.Events.Require(id);
+    event.X = id % 500;
+    event.Pages.Require(2).MoveType = 1;
+  }
+  const TBytes written = large.EncodeFile();
+  TLcfMap read;
+  read.Parse(written, "Map0001.lmu");
+  EXPECT_EQ(read.Events.Count(), 40000u);
+  EXPECT_EQ(read.Lower.CellCount(), 250000u);
+}
+
 TEST(Map, CellAtWrapsWithTrueModulo) {
   TLcfMapLayer layer(kLowerDefaultTile);
   layer.Resize(20, 15);

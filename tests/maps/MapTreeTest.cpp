@@ -92,6 +92,31 @@ TEST(MapTree, EncounterWithoutTroopChunkIsTroopOne) {
   EXPECT_EQ(list.Encode(), (TBytes{1, 1, 0}));
 }
 
+// Two bytes can stand for a whole tree entry: what the tree decodes into
+// stays below 64 times its bytes (or 16 MiB).
+TEST(MapTree, DecodedSizeIsBoundedByTheFileSize) {
+  TBytesOf crafted = TBytesOf().Text("LGMWOQBMHR").Int(500000);
+  for (int i = 0; i < 500000; ++i) crafted.Raw({1, 0});  // entry 1 again, all defaults
+  crafted.Int(0).Int(0).End();
+  TLcfMapTree tree;
+  try {
+    tree.Parse(crafted, "Quorin_RT.lmt");
+    ADD_FAILURE() << "decoded whole";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Reason().find("decode to more than"), std::string::npos) << e.Reason();
+  }
+  EXPECT_EQ(tree.Count(), 0u);
+
+  TLcfMapTree large;
+  for (int32_t id = 1; id <= 40000; ++id) {
+    large.Require(id).Name = "Map";
+    large.TreeOrder.push_back(id);
+  }
+  TLcfMapTree read;
+  read.Parse(large.EncodeFile(), "Quorin_RT.lmt");
+  EXPECT_EQ(read.Count(), 40000u);
+}
+
 TEST(MapTree, BadFilesRaiseAndLeaveTheTreeEmpty) {
   TLcfMapTree sample;
   FillSampleTree(sample);
