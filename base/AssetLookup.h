@@ -17,6 +17,18 @@ class EFileError : public EQuorinError {
   using EQuorinError::EQuorinError;
 };
 
+// A file larger than its kind can be, refused before it is read.
+class EFileTooLargeError : public EFileError {
+ public:
+  EFileTooLargeError(std::string_view path, uint64_t size, uint64_t limit);
+  uint64_t Size() const { return size_; }
+  uint64_t Limit() const { return limit_; }
+
+ private:
+  uint64_t size_;
+  uint64_t limit_;
+};
+
 // ---------------------------------------------------------------------------
 // Asset lookup. Game data names images, music, sounds and movies by a bare
 // name (raw 8-bit bytes, no extension, '\' as folder separator). FindAsset
@@ -101,6 +113,9 @@ bool MakeFolders(std::string_view path);
 // The whole file as bytes; raises EFileError naming the file when it cannot
 // be opened or read.
 std::vector<uint8_t> ReadFileBytes(std::string_view path);
+// The same for a file of at most maxBytes: a larger one raises
+// EFileTooLargeError before anything of it is read.
+std::vector<uint8_t> ReadFileBytes(std::string_view path, uint64_t maxBytes);
 
 // True when the file opens and starts with the four bytes "RIFF".
 bool IsRiffFile(std::string_view path);

@@ -99,6 +99,14 @@ std::optional<std::vector<uint8_t>> TDiskFileSystem::ReadFileStart(const std::st
   return bytes;
 }
 
+std::optional<uint64_t> TDiskFileSystem::FileSize(const std::string& path) {
+  if (Kind(path) != TFileKind::File) return std::nullopt;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
 void TDiskFileSystem::WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
   std::string temp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(temp.data());
@@ -178,6 +186,12 @@ std::optional<std::vector<uint8_t>> TMemoryFileSystem::ReadFileStart(const std::
   auto bytes = ReadFile(path);
   if (bytes && bytes->size() > count) bytes->resize(count);
   return bytes;
+}
+
+std::optional<uint64_t> TMemoryFileSystem::FileSize(const std::string& path) {
+  auto it = files_.find(Normalize(path));
+  if (it == files_.end()) return std::nullopt;
+  return it->second.size();
 }
 
 void TMemoryFileSystem::WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {

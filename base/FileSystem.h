@@ -34,6 +34,8 @@ class IFileSystem {
   // cannot be opened.
   virtual std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path,
                                                             size_t count) = 0;
+  // The size of a regular file in bytes; nothing for anything else.
+  virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
   // Replaces the file through a temporary file in the same folder and a
   // rename, so a reader sees the old or the new content, never a mixture.
   // Raises EQuorinError naming the file when that fails.
@@ -50,6 +52,7 @@ class TDiskFileSystem final : public IFileSystem {
   std::vector<TFolderEntry> ListFolder(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) override;
+  std::optional<uint64_t> FileSize(const std::string& path) override;
   void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) override;
   bool MakeFolders(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
@@ -64,6 +67,7 @@ class TMemoryFileSystem final : public IFileSystem {
   std::vector<TFolderEntry> ListFolder(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) override;
   std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) override;
+  std::optional<uint64_t> FileSize(const std::string& path) override;
   void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) override;
   bool MakeFolders(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;

@@ -101,6 +101,18 @@ std::vector<uint8_t> ReadFileBytes(std::string_view path) {
   return std::move(*bytes);
 }
 
+EFileTooLargeError::EFileTooLargeError(std::string_view path, uint64_t size, uint64_t limit)
+    : EFileError("File \"" + std::string(path) + "\" is " + std::to_string(size) +
+                 " bytes, more than a file of its kind can hold (" + std::to_string(limit) + ")"),
+      size_(size),
+      limit_(limit) {}
+
+std::vector<uint8_t> ReadFileBytes(std::string_view path, uint64_t maxBytes) {
+  if (const auto size = FileSystem().FileSize(std::string(path)); size && *size > maxBytes)
+    throw EFileTooLargeError(path, *size, maxBytes);
+  return ReadFileBytes(path);
+}
+
 bool IsRiffFile(std::string_view path) {
   auto head = FileSystem().ReadFileStart(std::string(path), 4);
   return head && head->size() == 4 && (*head)[0] == 'R' && (*head)[1] == 'I' && (*head)[2] == 'F' &&

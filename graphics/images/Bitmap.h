@@ -60,6 +60,12 @@ struct TKireloBitmap {
 // must not make the program allocate gigabytes).
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 
+// Width and height as an image file's header gives them.
+struct TImageSize {
+  int64_t Width = 0;
+  int64_t Height = 0;
+};
+
 // The bytes as one zlib stream at the default level (the writers' image
 // data); EZlibError when zlib fails.
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw);

@@ -102,6 +102,18 @@ void ReadRle8(TByteReader& in, TKireloBitmap& bitmap, bool bottomUp) {
 
 }  // namespace
 
+std::optional<TImageSize> BmpSize(std::span<const uint8_t> head) {
+  try {
+    TByteReader in(head);
+    if (in.Remaining() < 2 || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+    in.Skip(14);
+    const TBmpHeader h = ReadInfoHeader(in);
+    return TImageSize{h.Width, h.Height < 0 ? -h.Height : h.Height};
+  } catch (const EQuorinError&) {
+    return std::nullopt;
+  }
+}
+
 TKireloBitmap ReadBmp(std::span<const uint8_t> bytes) {
   TByteReader in(bytes);
   if (in.Remaining() < 2 || bytes[0] != 'B' || bytes[1] != 'M') Invalid();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "graphics/images/Bitmap.h"
@@ -11,5 +12,8 @@ namespace quorin {
 // entries the file lacks are black. Other depths come back as a bitmap of
 // that depth without pixels (which sheets refuse).
 TKireloBitmap ReadBmp(std::span<const uint8_t> bytes);
+// The size the headers give (they lie in the first 138 bytes), or nothing
+// when the bytes do not start with headers ReadBmp reads.
+std::optional<TImageSize> BmpSize(std::span<const uint8_t> head);
 
 }  // namespace quorin

@@ -1,8 +1,10 @@
 #include "graphics/images/ImageFile.h"
 
 #include <cstring>
+#include <optional>
 
 #include "base/AssetLookup.h"
+#include "base/FileSystem.h"
 #include "graphics/images/Bmp.h"
 #include "graphics/images/Png.h"
 #include "graphics/images/Xyz.h"
@@ -62,9 +64,35 @@ TKireloBitmap DecodeImage(std::span<const uint8_t> bytes) {
   return bitmap;
 }
 
+namespace {
+
+// Enough for the headers of every format (a BMP's go up to byte 138).
+constexpr size_t kHeadBytes = 138;
+
+// The most bytes an image file of that many pixels takes: rows of up to 4
+// bytes a pixel with their padding (BMP) or filter bytes and stored deflate
+// blocks (PNG), and room for headers, palettes and other chunks.
+uint64_t MaxImageFileBytes(int64_t pixels) {
+  return 8 * static_cast<uint64_t>(pixels) + (uint64_t{1} << 20);
+}
+
+}  // namespace
+
 TKireloBitmap LoadImageFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return DecodeImage(bytes);
+  const auto head = FileSystem().ReadFileStart(path, kHeadBytes);
+  if (!head) return DecodeImage(ReadFileBytes(path));  // raises the error naming the file
+  std::optional<TImageSize> size = PngSize(*head);
+  if (!size) size = XyzSize(*head);
+  if (!size) size = BmpSize(*head);
+  // A PNG whose first chunk is not IHDR may still be read: its size shows
+  // only then.
+  const bool png = head->size() >= 4 && std::memcmp(head->data(), "\x89PNG", 4) == 0;
+  if (!size && png) size = TImageSize{kMaxImagePixels, 1};
+  // No header, or one over the pixel limit: the decoder refuses the head
+  // with its own error (a file as short as the head is decoded whole).
+  if (!size || size->Width < 0 || size->Height < 0 || size->Width * size->Height > kMaxImagePixels)
+    return DecodeImage(*head);
+  return DecodeImage(ReadFileBytes(path, MaxImageFileBytes(size->Width * size->Height)));
 }
 
 }  // namespace quorin

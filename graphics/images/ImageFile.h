@@ -13,8 +13,11 @@ namespace quorin {
 // EInvalidGraphic.
 TKireloBitmap DecodeImage(std::span<const uint8_t> bytes);
 
-// Reads the whole file and decodes it as DecodeImage does. A file that cannot
-// be read raises the file-reading error that names it.
+// Reads the file and decodes it as DecodeImage does. The header is checked
+// first: without one, or with more pixels than decoders take, the file is
+// refused from its first bytes; a file larger than an image of its size can
+// be is refused unread. A file that cannot be read raises the file-reading
+// error that names it.
 TKireloBitmap LoadImageFile(const std::string& path);
 
 // Little byte reader shared by the decoders: every read past the end raises

@@ -139,6 +139,15 @@ class TPngRows {
 
 }  // namespace
 
+std::optional<TImageSize> PngSize(std::span<const uint8_t> head) {
+  if (head.size() < 24 || std::memcmp(head.data(), kSignature, 8) != 0) return std::nullopt;
+  TByteReader in(head.subspan(8));
+  in.U32Be();  // length
+  if (in.U32Be() != kIhdr) return std::nullopt;
+  const int64_t width = in.U32Be();
+  return TImageSize{width, in.U32Be()};
+}
+
 TKireloBitmap ReadPng(std::span<const uint8_t> bytes) {
   TByteReader in(bytes);
   if (in.Remaining() < 8 || std::memcmp(in.Take(8).data(), kSignature, 8) != 0) Invalid();

@@ -16,6 +16,9 @@ namespace quorin {
 //   "Invalid PNG Image": bad signature or chunk structure.
 //   "Unsupported PNG Image": another colour type, depth or interlacing.
 TKireloBitmap ReadPng(std::span<const uint8_t> bytes);
+// The size from the first 24 bytes when the file starts with the signature
+// and an IHDR chunk, as files that follow the format do; nothing otherwise.
+std::optional<TImageSize> PngSize(std::span<const uint8_t> head);
 
 // An 8-bit bitmap as an indexed PNG with all 256 palette entries (with the
 // given index transparent, for pictures outside the game such as the

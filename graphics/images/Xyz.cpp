@@ -18,6 +18,11 @@ struct TInflateGuard {
 
 }  // namespace
 
+std::optional<TImageSize> XyzSize(std::span<const uint8_t> head) {
+  if (head.size() < 8 || std::memcmp(head.data(), "XYZ1", 4) != 0) return std::nullopt;
+  return TImageSize{head[4] | (head[5] << 8), head[6] | (head[7] << 8)};
+}
+
 TKireloBitmap ReadXyz(std::span<const uint8_t> bytes) {
   TByteReader in(bytes);
   const auto signature = in.Take(4);

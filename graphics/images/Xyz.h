@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace quorin {
 // width x height indices, top row first. Data beyond that is ignored; data
 // ending short of it (unless the stream ends properly) is "Zlib Error".
 TKireloBitmap ReadXyz(std::span<const uint8_t> bytes);
+// The size from the first 8 bytes, or nothing when they are not an XYZ
+// header.
+std::optional<TImageSize> XyzSize(std::span<const uint8_t> head);
 
 // An 8-bit bitmap as XYZ bytes. Other depths and sizes above 65535 are
 // EInvalidGraphic.

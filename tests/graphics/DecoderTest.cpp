@@ -12,6 +12,7 @@
 #include "graphics/images/ImageFile.h"
 #include "graphics/images/Png.h"
 #include "graphics/images/Xyz.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/ImageBytes.h"
 
 namespace quorin {
@@ -452,6 +453,46 @@ TEST_F(SheetLoading, FailuresRaiseOnlyWhenAsked) {
   const std::string bad = Write("Bad.png", {0x89, 'P', 'N', 'G', 0, 0});
   EXPECT_THROW(sheet.LoadFromFile(bad), EInvalidGraphic);
   EXPECT_NO_THROW(sheet.LoadFromFile("", 0, 0, true));  // empty name: only cleared
+}
+
+// The header decides before the rest of a file is read: a file without one,
+// one over the pixel limit, or one larger than an image of its size can be
+// is refused from its first bytes, however large it is.
+TEST_F(SheetLoading, HeadersAreCheckedBeforeTheFileIsRead) {
+  const TBytes png = MakePng(Ihdr(3, 6, 8, 3), SixteenColourPalette(), Deflate(kFilteredRows));
+  TBytes xyz = {'X', 'Y', 'Z', '1'};
+  PutLe16(xyz, 16);
+  PutLe16(xyz, 16);
+  struct Case {
+    const char* name;
+    TBytes head;
+    bool tooLarge;  // else an invalid image
+  };
+  const Case cases[] = {
+      {"a 3 x 6 PNG with 4 MiB after it", png, true},
+      {"a 16 x 16 XYZ with 4 MiB after it", xyz, true},
+      {"a PNG of 4097 x 4096", MakePng(Ihdr(4097, 4096, 8, 3), {}, {}), false},
+      {"a BMP of 5000 x 5000", Bmp(40, 5000, 5000, 0, {}), false},
+      {"no header", {'h', 'e', 'l', 'l', 'o'}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("Big.png", c.head);
+    std::filesystem::resize_file(path, 4 << 20);  // sparse
+    testing::TScopedCountingFileSystem files;
+    TKireloSheet sheet;
+    if (c.tooLarge)
+      EXPECT_THROW(sheet.LoadFromFile(path), EFileTooLargeError);
+    else
+      EXPECT_THROW(sheet.LoadFromFile(path), EInvalidGraphic);
+    EXPECT_LE(files->BytesRead, 138u);
+  }
+  const std::string path = Write("Small.png", png);
+  testing::TScopedCountingFileSystem files;
+  TKireloSheet sheet;
+  sheet.AutoSize = true;
+  sheet.LoadFromFile(path);
+  EXPECT_EQ(sheet.Height(), 6);
 }
 
 TEST(SheetLoad, FromBitmapCopiesWhatOverlaps) {
