@@ -6,6 +6,10 @@
 
 namespace quorin {
 
+namespace {
+constexpr const char* kNotADataBase = "not a database file (wrong signature)";
+}  // namespace
+
 TLcfDataBase::TLcfDataBase() {
   sections_ = {
       {kPlayerSection, "Player", &Player, nullptr},
@@ -53,7 +57,8 @@ void TLcfDataBase::LoadDatabase() {
 }
 
 void TLcfDataBase::LoadFile(const std::string& path) {
-  const TBytes bytes = ReadFileBytes(path);
+  const TBytes bytes =
+      ReadRecordFile(path, kDataBaseSignature, kNotADataBase, kMaxDataBaseFileBytes);
   const TFileStamp stamp = FileStampOf(path);
   if (!(stamp == Stamp)) {
     Reset();
@@ -70,8 +75,7 @@ void TLcfDataBase::ParseDatabase(std::span<const uint8_t> bytes, std::string_vie
 void TLcfDataBase::ParseDatabase(TReader& reader) {
   const uint64_t start = reader.Position();
   if (reader.ReadCountedString() != kDataBaseSignature)
-    throw EInvalidFileError(reader.Source(), reader.Origin() + start,
-                            "not a database file (wrong signature)");
+    throw EInvalidFileError(reader.Source(), reader.Origin() + start, kNotADataBase);
   while (!reader.AtEnd()) {
     const uint32_t id = reader.ReadVarUInt();
     const uint32_t length = reader.ReadVarUInt();

@@ -43,6 +43,9 @@ inline constexpr uint32_t kDataBaseListLimit = 9999;
 // Switch and variable names are small records (under 100 bytes each), so their
 // lists allow ten times as many.
 inline constexpr uint32_t kDataBaseNameListLimit = 99999;
+// The largest database file read, far beyond what full lists of editor-made
+// records take.
+inline constexpr uint64_t kMaxDataBaseFileBytes = uint64_t{256} << 20;
 
 class TLcfDataBase {
  public:

@@ -7,6 +7,10 @@
 
 namespace quorin {
 
+namespace {
+constexpr const char* kNotAMap = "not a map file";
+}  // namespace
+
 void TLcfMap::DescribeField(TFieldTable& t) {
   t.Integer(1, ChipSetID, 1);
   t.Integer(2, Width, 20);
@@ -123,7 +127,7 @@ void TLcfMap::Parse(std::span<const uint8_t> bytes, std::string_view source) {
     TDecodeBudget budget(DecodeBudgetFor(bytes.size()));
     TReader reader(bytes, source);
     if (reader.ReadCountedString() != kMapSignature)
-      throw EInvalidFileError(std::string(source), 0, "not a map file");
+      throw EInvalidFileError(std::string(source), 0, kNotAMap);
     LoadFromStream(reader);
   } catch (...) {
     Clear();
@@ -133,7 +137,7 @@ void TLcfMap::Parse(std::span<const uint8_t> bytes, std::string_view source) {
 
 void TLcfMap::LoadFromFile(const std::string& path) {
   Clear();
-  const TBytes bytes = ReadFileBytes(path);
+  const TBytes bytes = ReadRecordFile(path, kMapSignature, kNotAMap, kMaxMapFileBytes);
   Parse(bytes, path);
   ApplyAssetSteps();
 }

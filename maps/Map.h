@@ -21,6 +21,10 @@ class TLcfBaseMapUnit : public TCatalogItem {
   virtual void SaveToFile(const std::string& path) = 0;
 };
 
+// The largest map file read: both layers of the largest map take 64 MiB,
+// which leaves 192 MiB for its events and their command lists.
+inline constexpr uint64_t kMaxMapFileBytes = uint64_t{256} << 20;
+
 enum : uint8_t {
   kScrollNone = 0,
   kScrollVertical = 1,

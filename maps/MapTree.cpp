@@ -7,6 +7,10 @@
 
 namespace quorin {
 
+namespace {
+constexpr const char* kNotAMapTree = "not a map tree file";
+}  // namespace
+
 EMapNotFoundError::EMapNotFoundError(std::string source, uint64_t offset, int32_t mapID)
     : ENotFoundError("Map " + std::to_string(mapID) + " not found (tree order of " +
                      (source.empty() ? std::string("the map tree") : source) + ", byte " +
@@ -84,7 +88,7 @@ void TLcfMapTree::LoadMapTree() {
 }
 
 void TLcfMapTree::LoadFile(const std::string& path) {
-  const TBytes bytes = ReadFileBytes(path);
+  const TBytes bytes = ReadRecordFile(path, kMapSignature, kNotAMapTree, kMaxMapTreeFileBytes);
   Parse(bytes, path);
 }
 
@@ -94,7 +98,7 @@ void TLcfMapTree::Parse(std::span<const uint8_t> bytes, std::string_view source)
     TDecodeBudget budget(DecodeBudgetFor(bytes.size()));
     TReader reader(bytes, source);
     if (reader.ReadCountedString() != kMapSignature)
-      throw EInvalidFileError(std::string(source), 0, "not a map tree file");
+      throw EInvalidFileError(std::string(source), 0, kNotAMapTree);
     TCatalogOf::LoadFromStream(reader);
     const uint32_t count = reader.ReadCount(1);
     for (uint32_t i = 0; i < count; ++i) {

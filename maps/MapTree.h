@@ -17,6 +17,9 @@ namespace quorin {
 
 inline constexpr const char* kMapTreeFileName = "Quorin_RT.lmt";
 inline constexpr const char* kMapSignature = "LGMWOQBMHR";  // map tree and map files
+// The largest map tree file read: tens of thousands of entries take a few
+// megabytes.
+inline constexpr uint64_t kMaxMapTreeFileBytes = uint64_t{64} << 20;
 
 // A map ID the tree does not hold, met while reading the tree file itself
 // (its tree order); keeps where in the file.

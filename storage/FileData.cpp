@@ -1,8 +1,11 @@
 #include "storage/FileData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "base/FileSystem.h"
 
 namespace quorin {
 
@@ -15,6 +18,17 @@ TFileStamp FileStampOf(const std::string& path) {
   const auto time = std::filesystem::last_write_time(path, ec);
   if (!ec) stamp.Time = static_cast<int64_t>(time.time_since_epoch().count());
   return stamp;
+}
+
+TBytes ReadRecordFile(const std::string& path, std::string_view signature,
+                      std::string_view notThisKind, uint64_t maxBytes) {
+  // The signature's length takes one byte: every signature is short.
+  const auto head = FileSystem().ReadFileStart(path, 1 + signature.size());
+  if (!head) throw EFileError("Cannot open file \"" + path + "\"");
+  const bool signed_ = head->size() == 1 + signature.size() && (*head)[0] == signature.size() &&
+                       std::equal(signature.begin(), signature.end(), head->begin() + 1);
+  if (!signed_) throw EInvalidFileError(path, 0, std::string(notThisKind));
+  return ReadFileBytes(path, maxBytes);
 }
 
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {

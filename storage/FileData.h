@@ -2,6 +2,7 @@
 // File stamps and whole-file writes for the project files.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/AssetLookup.h"
 #include "storage/Stream.h"
@@ -20,6 +21,13 @@ struct TFileStamp {
 };
 
 TFileStamp FileStampOf(const std::string& path);
+
+// A record file (database, map tree, map) read whole, once its head shows
+// the signature (a counted string) and its size is at most maxBytes. Either
+// check fails before the rest is read: another signature raises
+// EInvalidFileError with notThisKind, a larger file EFileError.
+TBytes ReadRecordFile(const std::string& path, std::string_view signature,
+                      std::string_view notThisKind, uint64_t maxBytes);
 // Writes the bytes to the file, replacing it; raises EFileOpenError on failure.
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 

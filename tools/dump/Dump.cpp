@@ -335,6 +335,8 @@ std::string Problem(const std::string& path, Load load) {
     const size_t where = reason.find(" (tree order of ");
     if (where != std::string::npos) reason = reason.substr(0, where) + " in the tree order";
     return path + ": byte " + std::to_string(e.Offset()) + ": " + reason;
+  } catch (const EFileTooLargeError& e) {
+    return path + ": " + std::to_string(e.Size()) + " bytes, more than a file of its kind can hold";
   } catch (const EFileOpenError&) {
     return path + ": cannot be opened";
   } catch (const std::exception& e) {
@@ -397,7 +399,7 @@ EFileType DetectFileType(std::span<const uint8_t> bytes, const std::string& path
 }
 
 void DumpFile(const std::string& path, std::ostream& out, const TDumpOptions& options) {
-  const TBytes bytes = ReadFileBytes(path);
+  const TBytes bytes = ReadFileBytes(path, std::max(kMaxDataBaseFileBytes, kMaxMapFileBytes));
   TPrinter p(out, options);
   switch (DetectFileType(bytes, path)) {
     case EFileType::DataBase:
@@ -438,7 +440,7 @@ int CheckGame(const std::string& folder, std::ostream& out) {
   const std::string dbPath = locate(std::string(kDataBaseFileName));
   report(Problem(dbPath, [&] {
     auto db = std::make_unique<TLcfDataBase>();
-    db->ParseDatabase(ReadFileBytes(dbPath), dbPath);
+    db->LoadFile(dbPath);
   }));
 
   TLcfMapTree tree;
@@ -465,7 +467,7 @@ int CheckGame(const std::string& folder, std::ostream& out) {
   }
   for (const auto& [mapId, path] : mapPaths) {
     auto map = std::make_unique<TLcfMap>();
-    const std::string loadProblem = Problem(path, [&] { map->Parse(ReadFileBytes(path), path); });
+    const std::string loadProblem = Problem(path, [&] { map->LoadFromFile(path); });
     report(loadProblem);
     if (!loadProblem.empty()) continue;
     map->SetID(mapId);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <sstream>
 
+#include "database/DataBase.h"
+#include "maps/Map.h"
 #include "maps/MapFiles.h"
 #include "maps/MapTree.h"
 #include "storage/FileData.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/ToolRun.h"
 #include "tools/dump/Dump.h"
 #include "tools/fixture/GameBuilder.h"
@@ -131,6 +135,40 @@ TEST_F(CheckGame, CharactersPlacedOutsideTheirMapAreProblems) {
                            dir_.File(MapFileName(5)) +
                            ": event 5 at (2147483647, -2147483648) lies outside the 25 x 15 map\n" +
                            "62 files checked, 4 problems\n");
+}
+
+// A database, tree or map larger than its kind can be (a sparse file here)
+// is refused from its size, after only its signature was read; so is one
+// whose signature is wrong. The checker names the file and its size.
+TEST_F(CheckGame, OversizedFilesAreRefusedUnread) {
+  const std::string db = dir_.File("Quorin_RT.ldb"), tree = dir_.File("Quorin_RT.lmt"),
+                    map = dir_.File(MapFileName(7));
+  const std::function<void()> loads[] = {
+      [&] { TLcfDataBase().LoadFile(db); },
+      [&] { TLcfMapTree().LoadFile(tree); },
+      [&] { TLcfMap().LoadFromFile(map); },
+  };
+  const std::string paths[] = {db, tree, map};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(paths[i]);
+    const TBytes original = ReadFileBytes(paths[i]);
+    std::filesystem::resize_file(paths[i], uint64_t{300} << 20);
+    {
+      testing::TScopedCountingFileSystem files;
+      EXPECT_THROW(loads[i](), EFileTooLargeError);
+      EXPECT_LE(files->BytesRead, 12u);
+    }
+    std::ostringstream out;
+    EXPECT_EQ(dump::CheckGame(dir_.Path(), out), 1);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              paths[i] + ": 314572800 bytes, more than a file of its kind can hold");
+    WriteFileBytes(paths[i], original);
+  }
+  WriteFileBytes(map, TBytes{3, 'X', 'Y', 'Z'});
+  std::filesystem::resize_file(map, uint64_t{300} << 20);
+  testing::TScopedCountingFileSystem files;
+  EXPECT_THROW(TLcfMap().LoadFromFile(map), EInvalidFileError);
+  EXPECT_LE(files->BytesRead, 11u);
 }
 
 TEST_F(CheckGame, TreeOrderIdThatIsNoEntryNamesFileAndByteOnce) {
