@@ -127,19 +127,27 @@ struct TCodePageDecoder::TConversion {
 };
 
 TCodePageDecoder::TCodePageDecoder(ECodePage page)
-    : page_(page), conversion_(std::make_unique<TConversion>(CodePageIconvName(page))) {}
+    : page_(page),
+      conversion_(std::make_unique<TConversion>(CodePageIconvName(page))),
+      answers_(IsDoubleBytePage(page) ? 0x10000 : 0x100, kNotAsked) {}
 TCodePageDecoder::~TCodePageDecoder() = default;
 TCodePageDecoder::TCodePageDecoder(TCodePageDecoder&&) noexcept = default;
 TCodePageDecoder& TCodePageDecoder::operator=(TCodePageDecoder&&) noexcept = default;
 
 std::optional<char32_t> TCodePageDecoder::Decode(uint16_t code) {
-  if (code < 0x80) return code;  // ASCII in every page the player takes
-  auto [it, added] = cache_.try_emplace(code);
-  if (added && conversion_->Valid()) {
+  if (code < 0x80) return code;                      // ASCII in every page the player takes
+  if (code >= answers_.size()) return std::nullopt;  // two bytes in a one-byte page
+  char32_t& answer = answers_[code];
+  if (answer == kNotAsked) {
     const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    it->second = code > 0xFF ? conversion_->Convert(bytes, 2) : conversion_->Convert(bytes + 1, 1);
+    std::optional<char32_t> unicode;
+    if (conversion_->Valid()) {
+      unicode = code > 0xFF ? conversion_->Convert(bytes, 2) : conversion_->Convert(bytes + 1, 1);
+    }
+    answer = unicode.value_or(kNoCharacter);
   }
-  return it->second;
+  if (answer == kNoCharacter) return std::nullopt;
+  return answer;
 }
 
 }  // namespace quorin

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace quorin {
 
@@ -112,9 +112,13 @@ class TCodePageDecoder {
 
  private:
   struct TConversion;
+  // Answers by code, filled as they are asked: kNotAsked or kNoCharacter or
+  // the code point. The guess asks for every character of a database.
+  static constexpr char32_t kNotAsked = 0xFFFFFFFF;
+  static constexpr char32_t kNoCharacter = 0xFFFFFFFE;
   ECodePage page_;
   std::unique_ptr<TConversion> conversion_;
-  std::unordered_map<uint16_t, std::optional<char32_t>> cache_;
+  std::vector<char32_t> answers_;
 };
 
 }  // namespace quorin

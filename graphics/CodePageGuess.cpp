@@ -103,9 +103,10 @@ struct TChar {
   int Bytes() const { return Code > 0xFF ? 2 : 1; }
 };
 
-std::vector<TChar> ReadCharacters(ECodePage page, TCodePageDecoder& decoder,
-                                  std::string_view text) {
-  std::vector<TChar> chars;
+// Into chars, which is reused from text to text.
+void ReadCharacters(ECodePage page, TCodePageDecoder& decoder, std::string_view text,
+                    std::vector<TChar>& chars) {
+  chars.clear();
   for (size_t i = 0; i < text.size();) {
     const size_t bytes = CharacterBytes(page, text, i);
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -119,7 +120,6 @@ std::vector<TChar> ReadCharacters(ECodePage page, TCodePageDecoder& decoder,
     chars.push_back(c);
     i += bytes;
   }
-  return chars;
 }
 
 // The double-byte characters that earn a score: the common ones, so that
@@ -222,10 +222,12 @@ std::vector<TCodePageScore> CodePageScores(std::span<const std::string> texts) {
   std::vector<TCodePageScore> scores;
   for (const TCandidate& candidate : kCandidates) {
     TCodePageDecoder decoder(candidate.Page);
+    std::vector<TChar> chars;
     long score = 0;
     for (const std::string& text : texts) {
       if (IsAscii(text)) continue;
-      score += TextScore(candidate, ReadCharacters(candidate.Page, decoder, text));
+      ReadCharacters(candidate.Page, decoder, text, chars);
+      score += TextScore(candidate, chars);
     }
     scores.push_back({candidate.Page, score});
   }
