@@ -68,6 +68,7 @@ TFormLcfGameMain::~TFormLcfGameMain() {
   saveData_.reset();
   fonts_.reset();
   loop_.reset();
+  movies_.reset();
   audio_.reset();
   draw_.reset();
 }
@@ -144,6 +145,8 @@ void TFormLcfGameMain::HandOverServices() {
   services.Audio.Set(*gameAudio_);
   services.Platform.Set(*this);
   services.Messages.Set(messagePool_);
+  movies_ = std::make_unique<TMoviePlayback>(*draw_, *services_.Movies, *audio_);
+  services.Movies.Set(*movies_);
   services.Fonts = fonts_.get();
   WorldLinks().Generator.Set(generator_);
 }

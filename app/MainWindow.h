@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MoviePlayback.h"
 #include "app/PlatformServices.h"
 #include "audio/AudioFacade.h"
 #include "audio/GameAudio.h"
@@ -94,6 +95,7 @@ class TFormLcfGameMain final : public IFrameLoopHost, public IGamePlatform {
   std::unique_ptr<platform::TEventPump> pump_;
   std::unique_ptr<TKireloDraw> draw_;
   std::unique_ptr<TAudioSonvira> audio_;
+  std::unique_ptr<TMoviePlayback> movies_;
   std::unique_ptr<IGameAudio> gameAudio_;
   std::unique_ptr<TMultiInput> input_;
   std::unique_ptr<TLcfMapTree> mapTree_;

@@ -10,6 +10,7 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/ScriptedInput.h"
 #include "platform/SteadyClock.h"
+#include "platform/native/FfmpegMovie.h"
 #include "platform/native/NativeAudio.h"
 #include "platform/native/SdlDisplay.h"
 #include "platform/native/SdlEventSource.h"
@@ -42,6 +43,7 @@ std::unique_ptr<TPlatformServices> MakeHeadlessServices(const TCommandLine& line
       *clock, std::move(keys), [raw] { return raw->FrameCounter ? raw->FrameCounter() : 0; },
       line.Frames);
   services->Display = std::make_unique<platform::THeadlessDisplay>();
+  services->Movies = std::make_unique<platform::TFfmpegMovieDecoder>();
   services->Audio =
       line.NoAudio ? platform::SilentAudioSystem() : platform::HeadlessAudioSystem(*clock);
   services->Clock = std::move(clock);
@@ -53,6 +55,7 @@ std::unique_ptr<TPlatformServices> MakeNativeServices(const TCommandLine& line) 
   services->Clock = std::make_unique<platform::TSteadyClock>();
   services->Events = std::make_unique<platform::TSdlEventSource>();
   services->Display = std::make_unique<platform::TSdlDisplay>();
+  services->Movies = std::make_unique<platform::TFfmpegMovieDecoder>();
   auto joystick = std::make_unique<platform::TSdlJoystick>();
   platform::TSdlJoystick* joy = joystick.get();
   services->Joystick = std::move(joystick);

@@ -7,6 +7,7 @@
 #include "platform/Display.h"
 #include "platform/EventSource.h"
 #include "platform/Joystick.h"
+#include "platform/Movie.h"
 #include "shell/CommandLine.h"
 
 namespace quorin {
@@ -20,6 +21,8 @@ struct TPlatformServices {
   std::unique_ptr<platform::IEventSource> Events;
   std::unique_ptr<platform::IJoystick> Joystick;  // may be null
   platform::TAudioSystem Audio;
+  // The movie codecs (the same in headless runs, so movies show there too).
+  std::unique_ptr<platform::IMovieDecoder> Movies;
   bool Headless = false;
   // Headless: virtual milliseconds charged per game update.
   uint32_t UpdateCostMs = 0;

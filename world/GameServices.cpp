@@ -4,7 +4,7 @@ namespace quorin {
 
 std::string TGameServices::Missing() const {
   std::string missing;
-  NoteMissing(missing, Audio, Platform, Messages);
+  NoteMissing(missing, Audio, Platform, Messages, Movies);
   return missing;
 }
 

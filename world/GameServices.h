@@ -57,6 +57,18 @@ class IMessagePool {
   // Appends one entry (an empty entry ends a page).
   virtual void Push(const std::string& line) = 0;
 };
+// Movies as the play-movie command plays them.
+class IMoviePlayer {
+ public:
+  virtual ~IMoviePlayer() = default;
+  // Plays the movie of that name from the folder "Movie" over the game area
+  // (x, y, width, height in game pixels) and returns when it has ended; the
+  // game does not run meanwhile. Sound effects and wave music stop for it,
+  // and sound effects play again afterwards. False, with one line on stderr,
+  // when the movie is missing or cannot be played.
+  virtual bool PlayMovie(const std::string& name, int32_t x, int32_t y, int32_t width,
+                         int32_t height) = 0;
+};
 
 // The title scene's flags that the system state's reserved variable codes
 // read and write. Not saved and not reset with the run-time state: a
@@ -71,6 +83,7 @@ struct TGameServices {
   TRequired<IGameAudio> Audio{"audio"};
   TRequired<IGamePlatform> Platform{"display and keyboard"};
   TRequired<IMessagePool> Messages{"message pool"};
+  TRequired<IMoviePlayer> Movies{"movie player"};
   // The fonts of the text renderer. Tools that never draw text run without
   // them; the system state then builds no system graphic.
   platform::IFontSource* Fonts = nullptr;

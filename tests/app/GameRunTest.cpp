@@ -18,9 +18,11 @@
 #include "storage/FileData.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/MovieFixtures.h"
 #include "tools/fixture/GameBuilder.h"
 #include "tools/fixture/TempDir.h"
 #include "windows/GameWindows.h"
+#include "world/GameServices.h"
 #include "world/WorldLinks.h"
 
 namespace quorin::testing {
@@ -235,6 +237,61 @@ TEST_F(GameRunTest, AGeneratedMapIsLaidOutAroundTheHeroOnEveryVisit) {
     EXPECT_GT(std::count(layout.begin(), layout.end(), kGround), 9) << "and passages";
   }
   EXPECT_NE(layouts[0], layouts[1]) << "a new layout on the second visit";
+}
+
+TEST_F(GameRunTest, AMovieFromTheGamesFolderPlaysOverTheFieldAndTheGameGoesOn) {
+  Game.WriteTo(Dir.Path());
+  std::filesystem::create_directories(Dir.File("Movie"));
+  WriteTestMovie(Dir.File("Movie/Intro.mpg"));
+  std::filesystem::create_directories(Dir.File("Sound"));
+  WriteFileBytes(Dir.File("Sound/Chime.wav"), PcmWave(Tone(880, 0.2, 22050)));
+  TGameRun run(Dir.Path());
+  bool played = false, missing = true;
+  std::string said;
+  std::vector<uint16_t> pictures;  // the movie rectangle's centre, frame by frame
+  float movieLoudest = 0, chimeLoudest = 0;
+  size_t seen = 0;
+  uint64_t resumedAt = 0;
+  bool fieldAfter = false;
+  run.OnFrame = [&](uint64_t n, TFormLcfGameMain& form) {
+    const std::vector<float>& samples = run.Output->Recorded();
+    float loudest = 0;
+    for (size_t i = seen; i < samples.size(); ++i)
+      loudest = std::max(loudest, std::fabs(samples[i]));
+    seen = samples.size();
+    if (n == 200) {
+      // As the play-movie command will; the frames of the movie come back here.
+      played = GameServices().Movies->PlayMovie("Intro", 40, 30, 64, 48);
+      ::testing::internal::CaptureStderr();
+      missing = GameServices().Movies->PlayMovie("Nothing", 0, 0, 320, 240);
+      said = ::testing::internal::GetCapturedStderr();
+      resumedAt = form.Draw().CompletedFrames();
+      GameServices().Audio->PlaySound(Dir.File("Sound/Chime.wav"), 100, 100, 50);
+    } else if (n > 200 && resumedAt == 0) {
+      pictures.push_back(form.Draw().Board().Pixel(72, 54));
+      movieLoudest = std::max(movieLoudest, loudest);
+    } else if (resumedAt != 0 && n > resumedAt) {
+      chimeLoudest = std::max(chimeLoudest, loudest);
+      fieldAfter = State(form).System.SceneNumber == EScene::Field;
+    }
+  };
+  run.Words = {"", "HideTitle"};
+  ASSERT_EQ(run.Run(), 0);
+  EXPECT_TRUE(played);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(said, "quorin: movie not played: no movie \"Nothing\" in the folder Movie\n");
+  // The pictures in their order, about 20 frames of the game (a third of a second).
+  ASSERT_GE(pictures.size(), 19u);
+  ASSERT_LE(pictures.size(), 26u);
+  // (Black until the first picture, which starts just after the sound.)
+  std::vector<int> shown;
+  for (uint16_t p : pictures)
+    for (int k = 0; k < kMoviePictures; ++k)
+      if (NearColour(p, MovieColour(k)) && (shown.empty() || shown.back() != k)) shown.push_back(k);
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "every picture in turn";
+  EXPECT_GT(movieLoudest, 0.3f) << "the movie's sound is heard";
+  EXPECT_GT(chimeLoudest, 0.1f) << "sound effects play again afterwards";
+  EXPECT_TRUE(fieldAfter);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Headless stand-ins of everything the program hands the run-time state at
 // start-up: recording audio, a virtual display and keyboard, a message log,
-// and the field's seams (no message window, the releasing map interpreter,
-// the map generator, a field that records its sequences). THeadlessServices
+// a movie player that notes what it is asked, and the field's seams (no
+// message window, the releasing map interpreter, the map generator, a field
+// that records its sequences). THeadlessServices
 // hands them all over in Install(); tests read what was asked of them.
 #include <cstdint>
 #include <optional>
@@ -69,6 +70,18 @@ class TVirtualPlatform final : public IGamePlatform {
   void RequestTitleReturn() override { ++TitleReturns; }
 };
 
+// Notes every movie asked for (name and rectangle) and plays none.
+class TRecordingMovies final : public IMoviePlayer {
+ public:
+  std::vector<std::string> Calls;
+  bool PlayMovie(const std::string& name, int32_t x, int32_t y, int32_t width,
+                 int32_t height) override {
+    Calls.push_back(name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                    std::to_string(width) + " " + std::to_string(height));
+    return true;
+  }
+};
+
 // Keeps every line pushed into the message pool.
 class TMessageLog final : public IMessagePool {
  public:
@@ -114,6 +127,7 @@ struct THeadlessServices {
   TRecordingAudio Audio;
   TVirtualPlatform Platform;
   TMessageLog Messages;
+  TRecordingMovies Movies;
   TNoMessageWindow MessageWindow;
   TReleasingMapScripter MapScripter;
   TMapLayerGenerator Generator;
@@ -125,6 +139,7 @@ struct THeadlessServices {
     services.Audio.Set(Audio);
     services.Platform.Set(Platform);
     services.Messages.Set(Messages);
+    services.Movies.Set(Movies);
     TWorldLinks& links = WorldLinks();
     links.MessageWindow.Set(MessageWindow);
     links.MapScripter.Set(MapScripter);

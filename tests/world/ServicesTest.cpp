@@ -16,7 +16,7 @@ TEST(Services, AServiceNeverHandedOverIsNamedWhenUsedAndAtStartUp) {
   GameServices().Reset();
   WorldLinks().Reset();
   BattlerLinks().Reset();
-  EXPECT_EQ(GameServices().Missing(), "audio, display and keyboard, message pool");
+  EXPECT_EQ(GameServices().Missing(), "audio, display and keyboard, message pool, movie player");
   EXPECT_EQ(WorldLinks().MissingSeams(),
             "map interpreter, message window, field sequences, map layer generator");
   EXPECT_EQ(BattlerLinks().Missing(), "party, troop, screen effects, run-time state");
