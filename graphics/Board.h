@@ -84,10 +84,6 @@ class TKireloBoard {
   int brightness_ = 100;
 };
 
-// Whether blits may use the processor's vector instructions where it has
-// them (default true). The results are the same either way; tests compare.
-void SetVectorBlits(bool enabled);
-
 // Unscaled clipping of a copy from a source of (sourceWidth x sourceHeight)
 // at source rectangle src to position (dx, dy) of a destination of
 // (destWidth x destHeight). On return (sx, sy, dx, dy, w, h) describe what is

@@ -78,6 +78,7 @@ TKireloSheet& TKireloSheet::operator=(const TKireloSheet& other) {
   width_ = other.width_;
   height_ = other.height_;
   CopySettings(other);
+  colours_.Invalidate();
   return *this;
 }
 
@@ -92,13 +93,16 @@ TKireloSheet& TKireloSheet::operator=(TKireloSheet&& other) noexcept {
   height_ = std::exchange(other.height_, 0);
   other.pixels_.clear();
   CopySettings(other);
+  // The colours belong to the pixels and the table, which both moved here.
+  colours_ = std::move(other.colours_);
+  other.colours_.Release();
   return *this;
 }
 
 void TKireloSheet::CopySettings(const TKireloSheet& other) {
   brightness_ = other.brightness_;
   Palette = other.Palette;
-  ColorTable = other.ColorTable;
+  colorTable_ = other.colorTable_;
   Transparent = other.Transparent;
   Opacity = other.Opacity;
   AutoSize = other.AutoSize;
@@ -117,12 +121,14 @@ void TKireloSheet::SetSize(int width, int height) {
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   width_ = width;
   height_ = height;
+  colours_.Invalidate();
 }
 
 void TKireloSheet::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   Palette.fill(TKireloPaletteEntry{});
-  ColorTable.fill(0);
+  colorTable_.fill(0);
+  colours_.Invalidate();
 }
 
 void TKireloSheet::FreeImage() {
@@ -130,6 +136,7 @@ void TKireloSheet::FreeImage() {
   pixels_.shrink_to_fit();
   width_ = 0;
   height_ = 0;
+  colours_.Release();
 }
 
 void TKireloSheet::SetPaletteEntry(int index, uint8_t red, uint8_t green, uint8_t blue) {
@@ -139,8 +146,7 @@ void TKireloSheet::SetPaletteEntry(int index, uint8_t red, uint8_t green, uint8_
   Palette[index].Blue = blue;
 }
 
-void TKireloSheet::SetBrightness(int percent) {
-  if (percent == brightness_) return;
+void TKireloSheet::ChangeBrightness(int percent) {
   brightness_ = percent;
   UpdateColors();
 }
@@ -211,10 +217,11 @@ void TKireloSheet::UpdateColors() {
     }
     // Out-of-range flash colours or brightness must not spill into the
     // neighbouring channel.
-    ColorTable[i] = PackRgb565(static_cast<int>(std::clamp<int64_t>(c.R, 0, 31)),
-                               static_cast<int>(std::clamp<int64_t>(c.G, 0, 63)),
-                               static_cast<int>(std::clamp<int64_t>(c.B, 0, 31)));
+    colorTable_[i] = PackRgb565(static_cast<int>(std::clamp<int64_t>(c.R, 0, 31)),
+                                static_cast<int>(std::clamp<int64_t>(c.G, 0, 63)),
+                                static_cast<int>(std::clamp<int64_t>(c.B, 0, 31)));
   }
+  colours_.Invalidate();
 }
 
 // ---------------------------------------------------------------------------

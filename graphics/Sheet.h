@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "graphics/Board.h"
+#include "graphics/SheetColourCache.h"
 #include "graphics/images/Bitmap.h"
 
 namespace quorin {
@@ -46,7 +49,9 @@ class TKireloColorControl {
 // An 8-bit paletted image with its own palette and a table of screen colours
 // built from the palette, the two tones and the brightness. Drawing onto a
 // board is one table look-up per pixel; colour effects only rebuild the table.
-// Copies are deep (pixels, palette, table, settings).
+// The looked-up colours are kept until the pixels or the table change, so a
+// sheet drawn again unchanged is copied. Copies are deep (pixels, palette,
+// table, settings).
 class TKireloSheet {
  public:
   TKireloSheet();
@@ -57,10 +62,18 @@ class TKireloSheet {
   TKireloSheet& operator=(TKireloSheet&& other) noexcept;
   ~TKireloSheet() = default;
 
-  // Palette indices, Width() x Height(), top row first, no gaps.
-  uint8_t* Pixels() { return pixels_.data(); }
+  // Palette indices, Width() x Height(), top row first, no gaps. Taking a
+  // writable pointer counts as changing the pixels then: after the sheet has
+  // been drawn, take the pointer again before writing more.
+  uint8_t* Pixels() {
+    colours_.Invalidate();
+    return pixels_.data();
+  }
   const uint8_t* Pixels() const { return pixels_.data(); }
-  uint8_t* ScanLine(int row) { return pixels_.data() + static_cast<size_t>(row) * width_; }
+  uint8_t* ScanLine(int row) {
+    colours_.Invalidate();
+    return pixels_.data() + static_cast<size_t>(row) * width_;
+  }
   const uint8_t* ScanLine(int row) const {
     return pixels_.data() + static_cast<size_t>(row) * width_;
   }
@@ -72,8 +85,9 @@ class TKireloSheet {
 
   // The image's colours. After writing entries directly call UpdateColors.
   TKireloPalette Palette{};
-  // Screen colour of every index after tone, flash and brightness.
-  std::array<uint16_t, 256> ColorTable{};
+  // Screen colour of every index after tone, flash and brightness; only
+  // UpdateColors (and Clear) change it.
+  const std::array<uint16_t, 256>& ColorTable() const { return colorTable_; }
   // When true, index 0 is never drawn.
   bool Transparent = false;
   // 255 (and anything above 254) draws opaquely; lower values blend.
@@ -87,7 +101,9 @@ class TKireloSheet {
   // Per cent; boards hand theirs over before every draw. Rebuilds the colour
   // table when the value changes.
   int Brightness() const { return brightness_; }
-  void SetBrightness(int percent);
+  void SetBrightness(int percent) {
+    if (percent != brightness_) ChangeBrightness(percent);
+  }
 
   // Nothing when unchanged; otherwise width x height zeroed indices.
   void SetSize(int width, int height);
@@ -132,12 +148,24 @@ class TKireloSheet {
   // is Transparent. Palettes are not touched.
   void Draw(int x, int y, const TKireloSheet& source, const TRect& sourceRect);
 
+  // The smallest rectangle holding every index that is not 0 (empty when
+  // there is none); kept until the pixels change.
+  TRect NonZeroBounds() { return colours_.NonZeroBounds(pixels_.data(), width_, height_); }
+  // The pixels as screen colours under ColorTable, rows Width() apart,
+  // current at least inside rect (which must lie inside the sheet).
+  const uint16_t* ScreenColours(const TRect& rect) {
+    return colours_.Convert(pixels_.data(), width_, height_, colorTable_.data(), rect);
+  }
+
  private:
   // Everything but the pixels and the size: brightness, palette, colour
   // table, drawing flags and the two tones' values.
   void CopySettings(const TKireloSheet& other);
+  void ChangeBrightness(int percent);
 
   std::vector<uint8_t> pixels_;
+  std::array<uint16_t, 256> colorTable_{};
+  TSheetColourCache colours_;
   int width_ = 0;
   int height_ = 0;
   int brightness_ = 100;

@@ -1,17 +1,21 @@
 // The board's sheet blits. Every call clips once, then runs one of four row
-// loops (opaque, keyed, blended, keyed and blended) chosen outside the loop.
+// loops (opaque, keyed, blended, keyed and blended) chosen outside the loop,
+// in AVX2 where the processor has it. Unscaled blits read the sheet's kept
+// screen colours, so drawing an unchanged sheet is a copy; the stretched,
+// turned and waved blits first gather each board row's colours and keys.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "graphics/BlitPath.h"
 #include "graphics/Board.h"
 #include "graphics/Sheet.h"
 
@@ -21,191 +25,411 @@ namespace {
 
 enum class TBlitMode { Opaque, Keyed, Blend, KeyedBlend };
 
-struct TBlitSetup {
-  TBlitMode Mode;
-  const uint16_t* Table;
-  int A;  // source weight, 1..255, for the blending modes
-  int K;  // destination weight, 257 - A
+// One blit's rows: source colours onto board pixels. In the keyed modes a
+// zero key (index 0, or a pixel outside the source) leaves the board pixel;
+// the blended modes weigh source and board A : K out of 256 (A + K = 257).
+struct TRows {
+  uint16_t* Dest = nullptr;
+  ptrdiff_t DestPitch = 0;
+  const uint16_t* Colours = nullptr;
+  ptrdiff_t ColourPitch = 0;
+  const uint8_t* Keys = nullptr;
+  ptrdiff_t KeyPitch = 0;
+  int Width = 0, Height = 0;
+  int A = 256, K = 1;
 };
 
-TBlitSetup SetupFor(const TKireloSheet& sheet) {
+struct TBlend {
+  TBlitMode Mode;
+  int A;  // source weight, 1..255, for the blending modes
+  int K;  // board weight, 257 - A
+};
+
+TBlend BlendOf(const TKireloSheet& sheet) {
   const int opacity = std::clamp(sheet.Opacity, 0, 255);
-  const bool blend = opacity <= 254;
-  TBlitSetup s;
-  s.Table = sheet.ColorTable.data();
-  s.A = opacity + 1;
-  s.K = 257 - s.A;
-  if (blend)
-    s.Mode = sheet.Transparent ? TBlitMode::KeyedBlend : TBlitMode::Blend;
+  TBlend b{TBlitMode::Opaque, opacity + 1, 256 - opacity};
+  if (opacity <= 254)
+    b.Mode = sheet.Transparent ? TBlitMode::KeyedBlend : TBlitMode::Blend;
   else
-    s.Mode = sheet.Transparent ? TBlitMode::Keyed : TBlitMode::Opaque;
-  return s;
+    b.Mode = sheet.Transparent ? TBlitMode::Keyed : TBlitMode::Opaque;
+  return b;
 }
 
-inline uint16_t Blend565(uint16_t s, uint16_t d, int a, int k) {
-  const int r = (a * (s >> 11) + k * (d >> 11)) >> 8;
-  const int g = (a * ((s >> 5) & 63) + k * ((d >> 5) & 63)) >> 8;
-  const int b = (a * (s & 31) + k * (d & 31)) >> 8;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+// The same blit with every pixel going through its key.
+TBlitMode Keyed(TBlitMode mode) {
+  return mode == TBlitMode::Opaque  ? TBlitMode::Keyed
+         : mode == TBlitMode::Blend ? TBlitMode::KeyedBlend
+                                    : mode;
+}
+
+// --- Row loops -------------------------------------------------------------------
+//
+// Each loop works a step of pixels at a time. A row that does not end on a
+// whole step takes one more step ending at the row's end; that step is worked
+// out from the board before the row is touched and stored last, so the pixels
+// it shares with the step before get the same values.
+
+constexpr bool IsKeyed(TBlitMode m) {
+  return m == TBlitMode::Keyed || m == TBlitMode::KeyedBlend;
+}
+constexpr bool IsBlend(TBlitMode m) {
+  return m == TBlitMode::Blend || m == TBlitMode::KeyedBlend;
+}
+
+// Narrow rows are copied with fixed-size moves that may overlap (a pixel
+// copied twice is the same pixel); wide ones through memcpy.
+inline void CopyRow(uint16_t* d, const uint16_t* c, int w) {
+  if (w >= 64) {
+    std::memcpy(d, c, static_cast<size_t>(w) * sizeof(uint16_t));
+  } else if (w >= 16) {
+    for (int i = 0; i < w - 16; i += 16) std::memcpy(d + i, c + i, 32);
+    std::memcpy(d + w - 16, c + w - 16, 32);
+  } else if (w >= 8) {
+    std::memcpy(d, c, 16);
+    std::memcpy(d + w - 8, c + w - 8, 16);
+  } else if (w >= 4) {
+    std::memcpy(d, c, 8);
+    std::memcpy(d + w - 4, c + w - 4, 8);
+  } else {
+    for (int i = 0; i < w; ++i) d[i] = c[i];
+  }
+}
+
+// The row loops keep the rows' numbers in locals: pixel stores (memcpy may
+// write anything) would otherwise make the compiler read them again.
+void CopyRows(const TRows& r) {
+  const int w = r.Width, h = r.Height;
+  const ptrdiff_t destPitch = r.DestPitch, colourPitch = r.ColourPitch;
+  uint16_t* d = r.Dest;
+  const uint16_t* c = r.Colours;
+  for (int y = 0; y < h; ++y, d += destPitch, c += colourPitch) CopyRow(d, c, w);
+}
+
+// Four pixels in the 16-bit lanes of one word: each channel's a * s + k * d
+// stays below 257 * 64, so no lane carries into the next.
+inline uint64_t Blend4(uint64_t s, uint64_t d, uint64_t a, uint64_t k) {
+  constexpr uint64_t m5 = 0x001F001F001F001F, m6 = 0x003F003F003F003F;
+  const uint64_t r = ((((s >> 11) & m5) * a + ((d >> 11) & m5) * k) >> 8) & m5;
+  const uint64_t g = ((((s >> 5) & m6) * a + ((d >> 5) & m6) * k) >> 8) & m6;
+  const uint64_t b = (((s & m5) * a + (d & m5) * k) >> 8) & m5;
+  return (r << 11) | (g << 5) | b;
+}
+
+// One pixel by the blit's rules (rows too short for a step).
+template <TBlitMode M>
+inline void Pixel1(uint16_t& d, uint16_t c, uint8_t key, int a, int k) {
+  if (IsKeyed(M) && key == 0) return;
+  d = IsBlend(M)
+          ? static_cast<uint16_t>(Blend4(c, d, static_cast<uint64_t>(a), static_cast<uint64_t>(k)))
+          : c;
+}
+
+// All-ones 16-bit lanes where the four keys are not zero, without branches:
+// bit 7 of each byte of (key & 0x7F) + 0x7F, or of the key, is set exactly
+// when the key is not zero; those four bits then move to bits 0, 16, 32, 48.
+inline uint64_t DrawnLanes(const uint8_t* keys) {
+  uint32_t four;
+  std::memcpy(&four, keys, 4);
+  const uint32_t set = ((((four & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | four) >> 7) & 0x01010101u;
+  uint64_t x = (set & 0x0101u) | (uint64_t{set >> 16} << 32);
+  x = (x | (x << 8)) & 0x0001000100010001ull;
+  return x * 0xFFFF;
 }
 
 template <TBlitMode M>
-inline void Put(uint16_t& d, uint8_t index, const TBlitSetup& s) {
-  if constexpr (M == TBlitMode::Keyed || M == TBlitMode::KeyedBlend) {
-    if (index == 0) return;
+inline uint64_t Step4(const uint16_t* c, const uint16_t* d, const uint8_t* keys, uint64_t a,
+                      uint64_t k) {
+  uint64_t s4, d4;
+  std::memcpy(&s4, c, 8);
+  std::memcpy(&d4, d, 8);
+  uint64_t out = IsBlend(M) ? Blend4(s4, d4, a, k) : s4;
+  if constexpr (IsKeyed(M)) {
+    const uint64_t drawn = DrawnLanes(keys);
+    out = (out & drawn) | (d4 & ~drawn);
   }
-  if constexpr (M == TBlitMode::Opaque || M == TBlitMode::Keyed)
-    d = s.Table[index];
-  else
-    d = Blend565(s.Table[index], d, s.A, s.K);
+  return out;
 }
 
-// --- Unscaled rows ----------------------------------------------------------
-
-void RowOpaque(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
-  // Four pixels per step: one index load and one store for four look-ups.
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t four;
-    std::memcpy(&four, s + i, 4);
-    const uint64_t out = uint64_t{t[four & 0xFF]} | (uint64_t{t[(four >> 8) & 0xFF]} << 16) |
-                         (uint64_t{t[(four >> 16) & 0xFF]} << 32) | (uint64_t{t[four >> 24]} << 48);
-    std::memcpy(d + i, &out, 8);
+template <TBlitMode M>
+void RowsScalar(const TRows& r) {
+  const int wa = r.A, wk = r.K;
+  const uint64_t a = static_cast<uint64_t>(wa), k = static_cast<uint64_t>(wk);
+  const int w = r.Width, h = r.Height;
+  const ptrdiff_t destPitch = r.DestPitch, colourPitch = r.ColourPitch, keyPitch = r.KeyPitch;
+  uint16_t* d = r.Dest;
+  const uint16_t* c = r.Colours;
+  const uint8_t* keys = r.Keys;  // read in the keyed modes only
+  for (int y = 0; y < h; ++y, d += destPitch, c += colourPitch, keys += keyPitch) {
+    if (w < 4) {
+      for (int i = 0; i < w; ++i) Pixel1<M>(d[i], c[i], IsKeyed(M) ? keys[i] : 1, wa, wk);
+      continue;
+    }
+    const int last = w - 4;
+    const uint64_t tail = Step4<M>(c + last, d + last, keys + last, a, k);
+    for (int i = 0; i < last; i += 4) {
+      const uint64_t out = Step4<M>(c + i, d + i, keys + i, a, k);
+      std::memcpy(d + i, &out, 8);
+    }
+    std::memcpy(d + last, &tail, 8);
   }
-  for (; i < n; ++i) d[i] = t[s[i]];
-}
-
-void RowKeyed(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t) {
-  for (int i = 0; i < n; ++i)
-    if (s[i] != 0) d[i] = t[s[i]];
-}
-
-void RowBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t, int a,
-              int k) {
-  for (int i = 0; i < n; ++i) d[i] = Blend565(t[s[i]], d[i], a, k);
-}
-
-void RowKeyedBlend(uint16_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t* t,
-                   int a, int k) {
-  for (int i = 0; i < n; ++i)
-    if (s[i] != 0) d[i] = Blend565(t[s[i]], d[i], a, k);
 }
 
 #if defined(__x86_64__)
-// Eight pixels per step on processors with AVX2: one gather for the eight
-// look-ups (the 16-bit table widened to 32 bits once per call), channel
-// blending in 16-bit lanes (a * s + k * d never exceeds 257 * 63), index 0
-// masked back to the board pixel when keyed. Same results as the row loops.
-template <TBlitMode M>
-__attribute__((target("avx2"))) void RowsAvx2(uint16_t* d, ptrdiff_t dPitch, const uint8_t* s,
-                                              ptrdiff_t sPitch, int w, int h,
-                                              const TBlitSetup& setup) {
-  alignas(32) int32_t t[256];
-  for (int i = 0; i < 256; i += 8)
-    _mm256_store_si256(
-        reinterpret_cast<__m256i*>(t + i),
-        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(setup.Table + i))));
-  const __m256i va = _mm256_set1_epi16(static_cast<int16_t>(setup.A));
-  const __m256i vk = _mm256_set1_epi16(static_cast<int16_t>(setup.K));
-  const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
-  auto mix = [&](__m256i sc, __m256i dc) __attribute__((target("avx2"))) {
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(sc, va), _mm256_mullo_epi16(dc, vk)), 8);
+// --- AVX2: sixteen pixels a step (eight in rows narrower than sixteen) ---------
+
+#define QUORIN_AVX2 __attribute__((target("avx2")))
+
+// Channels blended in 16-bit lanes (a * s + k * d never exceeds 257 * 63).
+QUORIN_AVX2 inline __m256i Blend16(__m256i s, __m256i d, __m256i a, __m256i k) {
+  const __m256i m6 = _mm256_set1_epi16(63), m5 = _mm256_set1_epi16(31);
+  auto mix = [&](__m256i sc, __m256i dc) QUORIN_AVX2 {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sc, a), _mm256_mullo_epi16(dc, k)),
+                             8);
   };
-  for (int row = 0; row < h; ++row, d += dPitch, s += sPitch) {
-    int i = 0;
-    for (; i + 16 <= w; i += 16) {
-      const __m128i idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m256i lo = _mm256_i32gather_epi32(t, _mm256_cvtepu8_epi32(idx), 4);
-      const __m256i hi = _mm256_i32gather_epi32(t, _mm256_cvtepu8_epi32(_mm_srli_si128(idx, 8)), 4);
-      __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
-      if constexpr (M != TBlitMode::Opaque) {
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        if constexpr (M == TBlitMode::Blend || M == TBlitMode::KeyedBlend) {
-          const __m256i r = mix(_mm256_srli_epi16(out, 11), _mm256_srli_epi16(dst, 11));
-          const __m256i g = mix(_mm256_and_si256(_mm256_srli_epi16(out, 5), m63),
-                                _mm256_and_si256(_mm256_srli_epi16(dst, 5), m63));
-          const __m256i b = mix(_mm256_and_si256(out, m31), _mm256_and_si256(dst, m31));
-          out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)),
-                                b);
-        }
-        if constexpr (M == TBlitMode::Keyed || M == TBlitMode::KeyedBlend) {
-          const __m256i zero =
-              _mm256_cmpeq_epi16(_mm256_cvtepu8_epi16(idx), _mm256_setzero_si256());
-          out = _mm256_blendv_epi8(out, dst, zero);
-        }
-      }
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  const __m256i r = mix(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11));
+  const __m256i g = mix(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6),
+                        _mm256_and_si256(_mm256_srli_epi16(d, 5), m6));
+  const __m256i b = mix(_mm256_and_si256(s, m5), _mm256_and_si256(d, m5));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+QUORIN_AVX2 inline __m128i Blend8(__m128i s, __m128i d, __m128i a, __m128i k) {
+  const __m128i m6 = _mm_set1_epi16(63), m5 = _mm_set1_epi16(31);
+  auto mix = [&](__m128i sc, __m128i dc) QUORIN_AVX2 {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sc, a), _mm_mullo_epi16(dc, k)), 8);
+  };
+  const __m128i r = mix(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
+  const __m128i g =
+      mix(_mm_and_si128(_mm_srli_epi16(s, 5), m6), _mm_and_si128(_mm_srli_epi16(d, 5), m6));
+  const __m128i b = mix(_mm_and_si128(s, m5), _mm_and_si128(d, m5));
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+template <TBlitMode M>
+QUORIN_AVX2 inline __m256i Step16(const uint16_t* c, const uint16_t* d, const uint8_t* keys,
+                                  __m256i a, __m256i k) {
+  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+  if constexpr (IsBlend(M)) out = Blend16(out, dst, a, k);
+  if constexpr (IsKeyed(M)) {
+    const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys));
+    const __m256i skip = _mm256_cvtepi8_epi16(_mm_cmpeq_epi8(key, _mm_setzero_si128()));
+    out = _mm256_blendv_epi8(out, dst, skip);
+  }
+  return out;
+}
+
+template <TBlitMode M>
+QUORIN_AVX2 inline __m128i Step8(const uint16_t* c, const uint16_t* d, const uint8_t* keys,
+                                 __m128i a, __m128i k) {
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+  if constexpr (IsBlend(M)) out = Blend8(out, dst, a, k);
+  if constexpr (IsKeyed(M)) {
+    const __m128i key = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keys));
+    const __m128i skip = _mm_cvtepi8_epi16(_mm_cmpeq_epi8(key, _mm_setzero_si128()));
+    out = _mm_blendv_epi8(out, dst, skip);
+  }
+  return out;
+}
+
+// Four pixels in the low half of a register (rows of four to seven pixels).
+template <TBlitMode M>
+QUORIN_AVX2 inline __m128i Step4Avx2(const uint16_t* c, const uint16_t* d, const uint8_t* keys,
+                                     __m128i a, __m128i k) {
+  const __m128i dst = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
+  __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+  if constexpr (IsBlend(M)) out = Blend8(out, dst, a, k);
+  if constexpr (IsKeyed(M)) {
+    int32_t four;
+    std::memcpy(&four, keys, 4);
+    const __m128i key = _mm_cvtsi32_si128(four);
+    const __m128i skip = _mm_cvtepi8_epi16(_mm_cmpeq_epi8(key, _mm_setzero_si128()));
+    out = _mm_blendv_epi8(out, dst, skip);
+  }
+  return out;
+}
+
+template <TBlitMode M>
+QUORIN_AVX2 void RowsAvx2(const TRows& r) {
+  const int wa = r.A, wk = r.K;
+  const __m256i a16 = _mm256_set1_epi16(static_cast<int16_t>(wa));
+  const __m256i k16 = _mm256_set1_epi16(static_cast<int16_t>(wk));
+  const __m128i a8 = _mm256_castsi256_si128(a16), k8 = _mm256_castsi256_si128(k16);
+  const int w = r.Width, h = r.Height;
+  const ptrdiff_t destPitch = r.DestPitch, colourPitch = r.ColourPitch, keyPitch = r.KeyPitch;
+  uint16_t* d = r.Dest;
+  const uint16_t* c = r.Colours;
+  const uint8_t* keys = r.Keys;  // read in the keyed modes only
+  for (int y = 0; y < h; ++y, d += destPitch, c += colourPitch, keys += keyPitch) {
+    if (w >= 16) {
+      const int last = w - 16;
+      const __m256i tail = Step16<M>(c + last, d + last, keys + last, a16, k16);
+      for (int i = 0; i < last; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            Step16<M>(c + i, d + i, keys + i, a16, k16));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + last), tail);
+    } else if (w >= 8) {
+      const int last = w - 8;
+      const __m128i tail = Step8<M>(c + last, d + last, keys + last, a8, k8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Step8<M>(c, d, keys, a8, k8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), tail);
+    } else if (w >= 4) {
+      const int last = w - 4;
+      const __m128i tail = Step4Avx2<M>(c + last, d + last, keys + last, a8, k8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), Step4Avx2<M>(c, d, keys, a8, k8));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + last), tail);
+    } else {
+      for (int i = 0; i < w; ++i) Pixel1<M>(d[i], c[i], IsKeyed(M) ? keys[i] : 1, wa, wk);
     }
-    for (; i < w; ++i) Put<M>(d[i], s[i], setup);
   }
 }
 
-// Plain and keyed look-ups, 64 per step, on processors with AVX-512 byte
-// permutes (index 0 masked out of the store when keyed): the
-// table is split into its low and high bytes, each looked up from four
-// registers by two two-source permutes and a select on index bit 7.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#undef QUORIN_AVX2
 #endif
-template <bool Keyed>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void RowsLookUpVbmi(
-    uint16_t* d, ptrdiff_t dPitch, const uint8_t* s, ptrdiff_t sPitch, int w, int h,
-    const uint16_t* table) {
-  alignas(64) uint8_t low[256], high[256];
-  for (int i = 0; i < 256; ++i) {
-    low[i] = static_cast<uint8_t>(table[i]);
-    high[i] = static_cast<uint8_t>(table[i] >> 8);
-  }
-  const __m512i l0 = _mm512_load_si512(low), l1 = _mm512_load_si512(low + 64);
-  const __m512i l2 = _mm512_load_si512(low + 128), l3 = _mm512_load_si512(low + 192);
-  const __m512i h0 = _mm512_load_si512(high), h1 = _mm512_load_si512(high + 64);
-  const __m512i h2 = _mm512_load_si512(high + 128), h3 = _mm512_load_si512(high + 192);
-  // Unpacking interleaves within 128-bit lanes; these put the words back in order.
-  const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
-  const __m512i second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
-  for (int row = 0; row < h; ++row, d += dPitch, s += sPitch) {
-    int i = 0;
-    for (; i + 64 <= w; i += 64) {
-      const __m512i idx = _mm512_loadu_si512(s + i);
-      const __mmask64 top = _mm512_movepi8_mask(idx);
-      const __m512i lo = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(l0, idx, l1),
-                                                _mm512_permutex2var_epi8(l2, idx, l3));
-      const __m512i hi = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(h0, idx, h1),
-                                                _mm512_permutex2var_epi8(h2, idx, h3));
-      const __m512i a = _mm512_unpacklo_epi8(lo, hi), b = _mm512_unpackhi_epi8(lo, hi);
-      const __m512i words0 = _mm512_permutex2var_epi64(a, first, b);
-      const __m512i words1 = _mm512_permutex2var_epi64(a, second, b);
-      if constexpr (Keyed) {
-        const __mmask64 drawn = _mm512_test_epi8_mask(idx, idx);
-        _mm512_mask_storeu_epi16(d + i, static_cast<__mmask32>(drawn), words0);
-        _mm512_mask_storeu_epi16(d + i + 32, static_cast<__mmask32>(drawn >> 32), words1);
-      } else {
-        _mm512_storeu_si512(d + i, words0);
-        _mm512_storeu_si512(d + i + 32, words1);
-      }
+
+void RunRows(TBlitMode mode, const TRows& r) {
+#if defined(__x86_64__)
+  if (CurrentBlitPath() == TBlitPath::Avx2) {
+    switch (mode) {
+      case TBlitMode::Opaque:
+        CopyRows(r);
+        return;
+      case TBlitMode::Keyed:
+        RowsAvx2<TBlitMode::Keyed>(r);
+        return;
+      case TBlitMode::Blend:
+        RowsAvx2<TBlitMode::Blend>(r);
+        return;
+      case TBlitMode::KeyedBlend:
+        RowsAvx2<TBlitMode::KeyedBlend>(r);
+        return;
     }
-    for (; i < w; ++i)
-      if (!Keyed || s[i] != 0) d[i] = table[s[i]];
+  }
+#endif
+  switch (mode) {
+    case TBlitMode::Opaque:
+      CopyRows(r);
+      return;
+    case TBlitMode::Keyed:
+      RowsScalar<TBlitMode::Keyed>(r);
+      return;
+    case TBlitMode::Blend:
+      RowsScalar<TBlitMode::Blend>(r);
+      return;
+    case TBlitMode::KeyedBlend:
+      RowsScalar<TBlitMode::KeyedBlend>(r);
+      return;
   }
 }
-#pragma GCC diagnostic pop
 
-bool vectorBlits = true;
+// --- Turned rows -----------------------------------------------------------------
 
-bool HasVbmi() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
+// The source positions along one board row of a turned blit: from the 16.16
+// position (u, v), stepping (du, dv) per pixel with 32-bit wrap-around, each
+// pixel's (u >> 16, v >> 16) packed as (v << 16 | u) when it lies inside the
+// rectangle, kOutside when not. (Position (65535, 65535) could only lie inside
+// a sheet of 4 G pixels, far beyond any image.)
+constexpr uint32_t kOutside = 0xFFFFFFFF;
+
+struct TTurnedRow {
+  uint32_t U, V, Du, Dv;
+  uint32_t Left, Top, Width, Height;  // the inside rectangle, not empty
+};
+
+void TurnedPositionsScalar(const TTurnedRow& t, uint32_t* __restrict out, int n) {
+  uint32_t u = t.U, v = t.V;
+  for (int i = 0; i < n; ++i, u += t.Du, v += t.Dv) {
+    // Coordinates before the rectangle wrap to large unsigned values.
+    const uint32_t su = u >> 16, sv = v >> 16;
+    out[i] = su - t.Left < t.Width && sv - t.Top < t.Height ? (sv << 16) | su : kOutside;
+  }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void TurnedPositionsAvx2(const TTurnedRow& t,
+                                                         uint32_t* __restrict out, int n) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u =
+      _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(t.U)),
+                       _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(t.Du))));
+  __m256i v =
+      _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(t.V)),
+                       _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(t.Dv))));
+  const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(t.Du * 8));
+  const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(t.Dv * 8));
+  const __m256i left = _mm256_set1_epi32(static_cast<int32_t>(t.Left));
+  const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(t.Top));
+  // x < width as unsigned numbers is max(x, width - 1) == width - 1.
+  const __m256i lastU = _mm256_set1_epi32(static_cast<int32_t>(t.Width - 1));
+  const __m256i lastV = _mm256_set1_epi32(static_cast<int32_t>(t.Height - 1));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i su = _mm256_srli_epi32(u, 16), sv = _mm256_srli_epi32(v, 16);
+    const __m256i du = _mm256_sub_epi32(su, left), dv = _mm256_sub_epi32(sv, top);
+    const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(du, lastU), lastU),
+                                        _mm256_cmpeq_epi32(_mm256_max_epu32(dv, lastV), lastV));
+    const __m256i packed = _mm256_or_si256(_mm256_slli_epi32(sv, 16), su);
+    const __m256i pos = _mm256_or_si256(packed, _mm256_xor_si256(in, _mm256_set1_epi32(-1)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pos);
+    u = _mm256_add_epi32(u, stepU);
+    v = _mm256_add_epi32(v, stepV);
+  }
+  if (i < n) {
+    TTurnedRow rest = t;
+    rest.U = t.U + static_cast<uint32_t>(i) * t.Du;
+    rest.V = t.V + static_cast<uint32_t>(i) * t.Dv;
+    TurnedPositionsScalar(rest, out + i, n - i);
+  }
 }
 #endif
+
+void TurnedPositions(const TTurnedRow& t, uint32_t* out, int n) {
+#if defined(__x86_64__)
+  if (CurrentBlitPath() == TBlitPath::Avx2) {
+    TurnedPositionsAvx2(t, out, n);
+    return;
+  }
+#endif
+  TurnedPositionsScalar(t, out, n);
+}
+
+// --- Gathered rows -------------------------------------------------------------
+
+// One board row of a scaled, turned or waved blit: the colour and key of each
+// pixel, then the row loop. Grown once, reused by every call.
+struct TGatheredRow {
+  std::vector<uint16_t> Colours;
+  std::vector<uint8_t> Keys;
+  std::vector<uint32_t> Positions;  // turned blits
+
+  static TGatheredRow& Scratch(size_t width) {
+    thread_local TGatheredRow row;
+    if (row.Colours.size() < width) {
+      row.Colours.resize(width);
+      row.Keys.resize(width);
+      row.Positions.resize(width);
+    }
+    return row;
+  }
+  void DrawTo(uint16_t* dest, int width, TBlitMode mode, const TBlend& b) const {
+    TRows r;
+    r.Dest = dest;
+    r.Colours = Colours.data();
+    r.Keys = Keys.data();
+    r.Width = width;
+    r.Height = 1;
+    r.A = b.A;
+    r.K = b.K;
+    RunRows(mode, r);
+  }
+};
+
+// Column maps of the scaled blits; grown once, reused by every call.
+std::vector<int>& ColumnScratch() {
+  thread_local std::vector<int> scratch;
+  return scratch;
+}
 
 // --- Helpers -----------------------------------------------------------------
 
@@ -228,12 +452,6 @@ int RoundEven(double value) {
   return ToInt(std::nearbyint(value));
 }
 
-// Column maps of the scaled blits; grown once, reused by every call.
-std::vector<int>& ColumnScratch() {
-  thread_local std::vector<int> scratch;
-  return scratch;
-}
-
 // For destination columns [first, last) of a stretch from source start s0 and
 // extent sw to destination start d0 and extent dw: the source column of each,
 // then the part whose source lies inside [0, limit). Returns false when empty.
@@ -245,129 +463,42 @@ bool MapAxis(int64_t s0, int64_t sw, int64_t d0, int64_t dw, int64_t& first, int
   return first < last;
 }
 
-template <TBlitMode M>
-void StretchRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
-                 const int* columns, int x0, int x1, int64_t y0, int64_t y1, int64_t srcTop,
-                 int64_t srcHeight, int64_t destTop, int64_t destHeight) {
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* src =
-        sheet.ScanLine(static_cast<int>(srcTop + (y - destTop) * srcHeight / destHeight));
-    uint16_t* d = board.ScanLine(static_cast<int>(y));
-    for (int x = x0; x < x1; ++x) Put<M>(d[x], src[columns[x - x0]], s);
-  }
-}
-
-template <TBlitMode M>
-void RotateRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
-                const TRect& box, const TRect& inside, double x, double y, double c, double sn,
-                double zoom, double pivotX, double pivotY, const TRect& source) {
-  const uint32_t du = Fixed(c * 65536 / zoom);
-  const uint32_t dv = Fixed(-sn * 65536 / zoom);
-  const double x0 = box.Left;
-  for (int row = box.Top; row < box.Bottom; ++row) {
-    uint32_t u = Fixed((((x0 - x) * c + (row - y) * sn) / zoom + pivotX + source.Left) * 65536);
-    uint32_t v = Fixed(((-sn * (x0 - x) + (row - y) * c) / zoom + pivotY + source.Top) * 65536);
-    uint16_t* d = board.ScanLine(row);
-    for (int col = box.Left; col < box.Right; ++col, u += du, v += dv) {
-      const int su = static_cast<int>(u >> 16), sv = static_cast<int>(v >> 16);
-      if (su < inside.Left || su >= inside.Right || sv < inside.Top || sv >= inside.Bottom)
-        continue;
-      Put<M>(d[col], sheet.ScanLine(sv)[su], s);
-    }
-  }
-}
-
-template <TBlitMode M>
-void WaveRows(TKireloBoard& board, const TKireloSheet& sheet, const TBlitSetup& s,
-              const int* columns, int drawnWidth, int left, int top, int drawnHeight, int boxHeight,
-              int srcTop, int srcHeight, double zoom, int amplitude, int period, int phase) {
-  const int rowFirst = std::max(0, -top);
-  const int rowLast = std::min(drawnHeight, board.Height() - top);
-  for (int q = rowFirst; q < rowLast; ++q) {
-    const int64_t srcRow =
-        srcTop + std::min<int64_t>(srcHeight - 1, int64_t{srcHeight} * q / boxHeight);
-    if (srcRow < 0 || srcRow >= sheet.Height()) continue;
-    const int64_t step = int64_t{srcHeight} * q * 256 / drawnHeight / period;
-    const int angle = static_cast<int>(((phase + step) % 256 + 256) % 256);
-    const int shift = ToInt(std::trunc(zoom * amplitude * KireloSin(angle)));
-    const uint8_t* src = sheet.ScanLine(static_cast<int>(srcRow));
-    uint16_t* d = board.ScanLine(top + q);
-    const int64_t start = int64_t{left} + shift;
-    const int first = static_cast<int>(std::clamp<int64_t>(-start, 0, drawnWidth));
-    const int last = static_cast<int>(std::clamp<int64_t>(board.Width() - start, 0, drawnWidth));
-    for (int i = first; i < last; ++i) {
-      if (columns[i] < 0) continue;
-      Put<M>(d[start + i], src[columns[i]], s);
-    }
-  }
-}
-
-// Calls body.template operator()<Mode>() for the sheet's mode.
-template <typename Body>
-void Dispatch(TBlitMode mode, Body&& body) {
-  switch (mode) {
-    case TBlitMode::Opaque:
-      body.template operator()<TBlitMode::Opaque>();
-      break;
-    case TBlitMode::Keyed:
-      body.template operator()<TBlitMode::Keyed>();
-      break;
-    case TBlitMode::Blend:
-      body.template operator()<TBlitMode::Blend>();
-      break;
-    case TBlitMode::KeyedBlend:
-      body.template operator()<TBlitMode::KeyedBlend>();
-      break;
-  }
+// The common case needs no clipping: a source inside the sheet that lands
+// wholly on the board (then c is the whole copy).
+inline bool WhollyInside(const TRect& s, int sheetWidth, int sheetHeight, int x, int y,
+                         int boardWidth, int boardHeight, TClippedCopy& c) {
+  if (s.Left < 0 || s.Top < 0 || s.Left >= s.Right || s.Top >= s.Bottom || s.Right > sheetWidth ||
+      s.Bottom > sheetHeight)
+    return false;
+  const int w = s.Right - s.Left, h = s.Bottom - s.Top;
+  if (x < 0 || y < 0 || x > boardWidth - w || y > boardHeight - h) return false;
+  c = TClippedCopy{s.Left, s.Top, x, y, w, h};
+  return true;
 }
 
 }  // namespace
 
-void SetVectorBlits(bool enabled) {
-#if defined(__x86_64__)
-  vectorBlits = enabled;
-#else
-  (void)enabled;
-#endif
-}
-
 void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) {
   sheet.SetBrightness(brightness_);
   TClippedCopy c;
-  if (!ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c)) return;
-  const TBlitSetup s = SetupFor(sheet);
-#if defined(__x86_64__)
-  if (vectorBlits && c.W >= 16 && c.H >= 8 && HasAvx2()) {
-    uint16_t* d = ScanLine(c.Dy) + c.Dx;
-    const uint8_t* src = sheet.ScanLine(c.Sy) + c.Sx;
-    if (s.Mode == TBlitMode::Opaque && c.W >= 64 && HasVbmi())
-      RowsLookUpVbmi<false>(d, width_, src, sheet.Width(), c.W, c.H, s.Table);
-    else if (s.Mode == TBlitMode::Keyed && c.W >= 64 && HasVbmi())
-      RowsLookUpVbmi<true>(d, width_, src, sheet.Width(), c.W, c.H, s.Table);
-    else
-      Dispatch(s.Mode,
-               [&]<TBlitMode M>() { RowsAvx2<M>(d, width_, src, sheet.Width(), c.W, c.H, s); });
+  if (!WhollyInside(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c) &&
+      !ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c))
     return;
-  }
-#endif
-  for (int row = 0; row < c.H; ++row) {
-    uint16_t* d = ScanLine(c.Dy + row) + c.Dx;
-    const uint8_t* src = sheet.ScanLine(c.Sy + row) + c.Sx;
-    switch (s.Mode) {
-      case TBlitMode::Opaque:
-        RowOpaque(d, src, c.W, s.Table);
-        break;
-      case TBlitMode::Keyed:
-        RowKeyed(d, src, c.W, s.Table);
-        break;
-      case TBlitMode::Blend:
-        RowBlend(d, src, c.W, s.Table, s.A, s.K);
-        break;
-      case TBlitMode::KeyedBlend:
-        RowKeyedBlend(d, src, c.W, s.Table, s.A, s.K);
-        break;
-    }
-  }
+  const TBlend b = BlendOf(sheet);
+  const ptrdiff_t pitch = sheet.Width();
+  const ptrdiff_t at = c.Sy * pitch + c.Sx;
+  TRows r;
+  r.Dest = ScanLine(c.Dy) + c.Dx;
+  r.DestPitch = width_;
+  r.Colours = sheet.ScreenColours(RectOf(c.Sx, c.Sy, c.W, c.H)) + at;
+  r.ColourPitch = pitch;
+  r.Keys = std::as_const(sheet).Pixels() + at;
+  r.KeyPitch = pitch;
+  r.Width = c.W;
+  r.Height = c.H;
+  r.A = b.A;
+  r.K = b.K;
+  RunRows(b.Mode, r);
 }
 
 void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRect& source) {
@@ -387,16 +518,27 @@ void TKireloBoard::StretchDraw(const TRect& dest, TKireloSheet& sheet, const TRe
   if (x0 >= x1 || y0 >= y1) return;
   if (!MapAxis(source.Left, sw, dest.Left, dw, x0, x1, sheet.Width())) return;
   if (!MapAxis(source.Top, sh, dest.Top, dh, y0, y1, sheet.Height())) return;
-  const TBlitSetup s = SetupFor(sheet);
+  const TBlend b = BlendOf(sheet);
+  const bool keyed = b.Mode == TBlitMode::Keyed || b.Mode == TBlitMode::KeyedBlend;
+  const int n = static_cast<int>(x1 - x0);
   std::vector<int>& columns = ColumnScratch();
-  columns.resize(static_cast<size_t>(x1 - x0));
+  columns.resize(static_cast<size_t>(n));
   for (int64_t x = x0; x < x1; ++x)
     columns[static_cast<size_t>(x - x0)] =
         static_cast<int>(source.Left + (x - dest.Left) * sw / dw);
-  Dispatch(s.Mode, [&]<TBlitMode M>() {
-    StretchRows<M>(*this, sheet, s, columns.data(), static_cast<int>(x0), static_cast<int>(x1), y0,
-                   y1, source.Top, sh, dest.Top, dh);
-  });
+  TGatheredRow& row = TGatheredRow::Scratch(static_cast<size_t>(n));
+  const uint16_t* table = sheet.ColorTable().data();
+  const int* __restrict map = columns.data();
+  uint16_t* __restrict colours = row.Colours.data();
+  uint8_t* __restrict keys = row.Keys.data();
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* src =
+        std::as_const(sheet).ScanLine(static_cast<int>(source.Top + (y - dest.Top) * sh / dh));
+    for (int i = 0; i < n; ++i) colours[i] = table[src[map[i]]];
+    if (keyed)
+      for (int i = 0; i < n; ++i) keys[i] = src[map[i]];
+    row.DrawTo(ScanLine(static_cast<int>(y)) + x0, n, b.Mode, b);
+  }
 }
 
 void TKireloBoard::ZoomDraw(double x, double y, TKireloSheet& sheet, const TRect& source,
@@ -427,15 +569,67 @@ void TKireloBoard::RotateDraw(double x, double y, TKireloSheet& sheet, const TRe
                   std::min(*std::max_element(xs, xs + 4), width_),
                   std::min(*std::max_element(ys, ys + 4), height_)};
   if (box.Left >= box.Right || box.Top >= box.Bottom) return;
-  // Source pixels are read only inside both the source rectangle and the sheet.
-  const TRect inside{std::max(source.Left, 0), std::max(source.Top, 0),
-                     std::min(source.Right, sheet.Width()),
-                     std::min(source.Bottom, sheet.Height())};
+  const TBlend b = BlendOf(sheet);
+  const bool transparent = b.Mode == TBlitMode::Keyed || b.Mode == TBlitMode::KeyedBlend;
+  // Source pixels are read only inside both the source rectangle and the
+  // sheet, and for a transparent sheet only where it has pixels that are not
+  // 0 (pictures split into halves are half zeros).
+  const TRect sheetPart = transparent ? sheet.NonZeroBounds() : sheet.GetRect();
+  const TRect inside{std::max(source.Left, sheetPart.Left), std::max(source.Top, sheetPart.Top),
+                     std::min(source.Right, sheetPart.Right),
+                     std::min(source.Bottom, sheetPart.Bottom)};
   if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
-  const TBlitSetup s = SetupFor(sheet);
-  Dispatch(s.Mode, [&]<TBlitMode M>() {
-    RotateRows<M>(*this, sheet, s, box, inside, x, y, c, sn, zoom, pivotX, pivotY, source);
-  });
+  const bool blend = b.Mode == TBlitMode::Blend || b.Mode == TBlitMode::KeyedBlend;
+  TTurnedRow t;
+  t.Du = Fixed(c * 65536 / zoom);
+  t.Dv = Fixed(-sn * 65536 / zoom);
+  t.Left = static_cast<uint32_t>(inside.Left);
+  t.Top = static_cast<uint32_t>(inside.Top);
+  t.Width = static_cast<uint32_t>(inside.Width());
+  t.Height = static_cast<uint32_t>(inside.Height());
+  const ptrdiff_t pitch = sheet.Width();
+  const uint8_t* pixels = std::as_const(sheet).Pixels();
+  const uint16_t* table = sheet.ColorTable().data();
+  const int n = box.Right - box.Left;
+  TGatheredRow& row = TGatheredRow::Scratch(static_cast<size_t>(n));
+  uint16_t* __restrict colours = row.Colours.data();
+  uint8_t* __restrict keys = row.Keys.data();
+  const uint32_t* __restrict positions = row.Positions.data();
+  const double x0 = box.Left;
+  for (int dy = box.Top; dy < box.Bottom; ++dy) {
+    t.U = Fixed((((x0 - x) * c + (dy - y) * sn) / zoom + pivotX + source.Left) * 65536);
+    t.V = Fixed(((-sn * (x0 - x) + (dy - y) * c) / zoom + pivotY + source.Top) * 65536);
+    TurnedPositions(t, row.Positions.data(), n);
+    // Only the part of the row between the first and the last pixel inside.
+    int first = 0, last = n;
+    while (first < last && positions[first] == kOutside) ++first;
+    while (last > first && positions[last - 1] == kOutside) --last;
+    uint16_t* d = ScanLine(dy) + box.Left;
+    auto indexAt = [&](uint32_t at) {
+      return pixels[static_cast<ptrdiff_t>(at >> 16) * pitch + (at & 0xFFFF)];
+    };
+    if (!blend) {
+      // Copies need no second pass: straight onto the board.
+      for (int i = first; i < last; ++i) {
+        const uint32_t at = positions[i];
+        if (at == kOutside) continue;
+        const uint8_t index = indexAt(at);
+        if (!transparent || index != 0) d[i] = table[index];
+      }
+      continue;
+    }
+    for (int i = first; i < last; ++i) {
+      const uint32_t at = positions[i];
+      if (at == kOutside) {
+        keys[i - first] = 0;
+        continue;
+      }
+      const uint8_t index = indexAt(at);
+      colours[i - first] = table[index];
+      keys[i - first] = transparent ? index : 1;
+    }
+    row.DrawTo(d + first, last - first, TBlitMode::KeyedBlend, b);
+  }
 }
 
 void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& source, int halfWidth,
@@ -454,7 +648,8 @@ void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& sour
   const int left = x - hw, right = x + hw, top = y - hh, bottom = y + hh;
   if (left >= right || top >= bottom || sw <= 0 || sh <= 0 || drawnWidth <= 0 || drawnHeight <= 0)
     return;
-  const TBlitSetup s = SetupFor(sheet);
+  const TBlend b = BlendOf(sheet);
+  const bool transparent = b.Mode == TBlitMode::Keyed || b.Mode == TBlitMode::KeyedBlend;
   std::vector<int>& columns = ColumnScratch();
   columns.resize(static_cast<size_t>(drawnWidth));
   for (int i = 0; i < drawnWidth; ++i) {
@@ -462,10 +657,33 @@ void TKireloBoard::WaveDraw(int x, int y, TKireloSheet& sheet, const TRect& sour
         source.Left + std::min<int64_t>(sw - 1, int64_t{sw} * i / (int64_t{right} - left));
     columns[static_cast<size_t>(i)] = col >= 0 && col < sheet.Width() ? static_cast<int>(col) : -1;
   }
-  Dispatch(s.Mode, [&]<TBlitMode M>() {
-    WaveRows<M>(*this, sheet, s, columns.data(), drawnWidth, left, top, drawnHeight, bottom - top,
-                source.Top, sh, zoom, amplitude, period, phase);
-  });
+  const uint16_t* table = sheet.ColorTable().data();
+  const int boxHeight = bottom - top;
+  const int rowFirst = std::max(0, -top);
+  const int rowLast = std::min(drawnHeight, height_ - top);
+  for (int q = rowFirst; q < rowLast; ++q) {
+    const int64_t srcRow = source.Top + std::min<int64_t>(sh - 1, int64_t{sh} * q / boxHeight);
+    if (srcRow < 0 || srcRow >= sheet.Height()) continue;
+    const int64_t step = int64_t{sh} * q * 256 / drawnHeight / period;
+    const int angle = static_cast<int>(((phase + step) % 256 + 256) % 256);
+    const int shift = ToInt(std::trunc(zoom * amplitude * KireloSin(angle)));
+    const uint8_t* src = std::as_const(sheet).ScanLine(static_cast<int>(srcRow));
+    const int64_t start = int64_t{left} + shift;
+    const int first = static_cast<int>(std::clamp<int64_t>(-start, 0, drawnWidth));
+    const int last = static_cast<int>(std::clamp<int64_t>(width_ - start, 0, drawnWidth));
+    if (first >= last) continue;
+    TGatheredRow& row = TGatheredRow::Scratch(static_cast<size_t>(last - first));
+    const int* __restrict map = columns.data() + first;
+    uint16_t* __restrict colours = row.Colours.data();
+    uint8_t* __restrict keys = row.Keys.data();
+    for (int i = 0; i < last - first; ++i) {
+      const int col = map[i];
+      const uint8_t index = col >= 0 ? src[col] : 0;
+      colours[i] = table[index];
+      keys[i] = col < 0 ? 0 : transparent ? index : 1;
+    }
+    row.DrawTo(ScanLine(top + q) + start + first, last - first, Keyed(b.Mode), b);
+  }
 }
 
 }  // namespace quorin

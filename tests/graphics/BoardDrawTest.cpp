@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/BlitPath.h"
 #include "graphics/Board.h"
 #include "graphics/Sheet.h"
 #include "tests/support/PieceSheet.h"
@@ -379,14 +380,14 @@ TEST(BoardDraw, WideBlitsLookUpEveryIndex) {
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < sheet.Width(); ++x) {
           const uint8_t index = sheet.Pixel(x, y);
-          const uint16_t expected = keyed && index == 0 ? 0x0821 : sheet.ColorTable[index];
+          const uint16_t expected = keyed && index == 0 ? 0x0821 : sheet.ColorTable()[index];
           ASSERT_EQ(board.Pixel(x + 1, y), expected) << x << "," << y;
         }
       EXPECT_EQ(board.Pixel(0, 0), 0x0821);
       EXPECT_EQ(board.Pixel(262, 1), 0x0821);
     }
   SetVectorBlits(true);
-  EXPECT_EQ(sheet.ColorTable[200], PackRgb565(25, 13, 29));  // (200, 55, 200*37 & 255 = 232)
+  EXPECT_EQ(sheet.ColorTable()[200], PackRgb565(25, 13, 29));  // (200, 55, 200*37 & 255 = 232)
 }
 
 TEST(BoardDraw, DrawToStretchesTheWholeBoard) {

@@ -431,8 +431,8 @@ TEST_F(SheetLoading, FormatComesFromTheBytesNotTheName) {
   EXPECT_EQ(sheet.Width(), 3);
   EXPECT_EQ(sheet.Height(), 6);
   EXPECT_EQ(sheet.Pixel(0, 4), 200);
-  EXPECT_EQ(sheet.ColorTable[1], PackRgb565(0, 0, 0));   // (1, 2, 3) -> 0, 0, 0
-  EXPECT_EQ(sheet.ColorTable[15], PackRgb565(1, 7, 5));  // (15, 30, 45)
+  EXPECT_EQ(sheet.ColorTable()[1], PackRgb565(0, 0, 0));   // (1, 2, 3) -> 0, 0, 0
+  EXPECT_EQ(sheet.ColorTable()[15], PackRgb565(1, 7, 5));  // (15, 30, 45)
 
   const std::string bmp = Write("Picture.png", Bmp(40, 3, 2, 0, {1, 0, 1, 0, 0, 1, 1, 0}));
   sheet.LoadFromFile(bmp);
@@ -448,7 +448,7 @@ TEST_F(SheetLoading, FailuresRaiseOnlyWhenAsked) {
   const std::string missing = (folder_ / "Nothing.png").string();
   EXPECT_NO_THROW(sheet.LoadFromFile(missing, 0, 0, false));
   EXPECT_EQ(sheet.Pixel(1, 1), 0);
-  EXPECT_EQ(sheet.ColorTable[9], 0);
+  EXPECT_EQ(sheet.ColorTable()[9], 0);
   EXPECT_THROW(sheet.LoadFromFile(missing), EFileError);
   const std::string bad = Write("Bad.png", {0x89, 'P', 'N', 'G', 0, 0});
   EXPECT_THROW(sheet.LoadFromFile(bad), EInvalidGraphic);
@@ -507,7 +507,7 @@ TEST(SheetLoad, FromBitmapCopiesWhatOverlaps) {
   EXPECT_EQ(sheet.Pixel(1, 1), 9);
   EXPECT_EQ(sheet.Pixel(2, 0), 11);
   EXPECT_EQ(sheet.Pixel(0, 2), 11);
-  EXPECT_EQ(sheet.ColorTable[2], 0xF800);
+  EXPECT_EQ(sheet.ColorTable()[2], 0xF800);
   sheet.LoadFromBitmap(b, -1, 0);  // negative points copy only existing pixels
   EXPECT_EQ(sheet.Pixel(0, 0), 5);
   EXPECT_EQ(sheet.Pixel(1, 0), 1);

@@ -115,7 +115,7 @@ TEST(SheetColors, UpdateColorsTable) {
                             c.Screen.FlashLevel, false);
     sheet.SetBrightness(c.Brightness);
     sheet.UpdateColors();
-    EXPECT_EQ(sheet.ColorTable[7], c.Expected);
+    EXPECT_EQ(sheet.ColorTable()[7], c.Expected);
   }
 }
 
@@ -126,16 +126,16 @@ TEST(SheetColors, SettersRebuildOnlyOnRealChanges) {
   sheet.OwnTone.SetTone(100, 100, 100, 100, true);
   sheet.ScreenTone.SetFlash(0, 0, 0, 0, true);
   sheet.OwnTone.Reset(true);
-  EXPECT_EQ(sheet.ColorTable[1], 0);
+  EXPECT_EQ(sheet.ColorTable()[1], 0);
   sheet.OwnTone.SetTone(100, 100, 100, 99, false);  // stored, not rebuilt
-  EXPECT_EQ(sheet.ColorTable[1], 0);
+  EXPECT_EQ(sheet.ColorTable()[1], 0);
   EXPECT_EQ(sheet.OwnTone.Saturation(), 99);
   sheet.OwnTone.SetTone(100, 100, 100, 100, true);
-  EXPECT_EQ(sheet.ColorTable[1], 0xFFFF);
+  EXPECT_EQ(sheet.ColorTable()[1], 0xFFFF);
   sheet.ScreenTone.SetFlash(31, 0, 0, 32, true);
-  EXPECT_EQ(sheet.ColorTable[1], 0xF800);
+  EXPECT_EQ(sheet.ColorTable()[1], 0xF800);
   sheet.ScreenTone.Reset(true);
-  EXPECT_EQ(sheet.ColorTable[1], 0xFFFF);
+  EXPECT_EQ(sheet.ColorTable()[1], 0xFFFF);
   EXPECT_TRUE(sheet.ScreenTone.IsNeutral());
 }
 
@@ -144,11 +144,11 @@ TEST(SheetColors, CopiesKeepTheirOwnTones) {
   a.SetPaletteEntry(1, 255, 255, 255);
   TKireloSheet b(a);
   b.OwnTone.SetTone(0, 100, 100, 100, true);  // must rebuild b, not a
-  EXPECT_EQ(b.ColorTable[1], PackRgb565(0, 63, 31));
-  EXPECT_EQ(a.ColorTable[1], 0);
+  EXPECT_EQ(b.ColorTable()[1], PackRgb565(0, 63, 31));
+  EXPECT_EQ(a.ColorTable()[1], 0);
   TKireloSheet c(std::move(b));
   c.OwnTone.SetTone(100, 0, 100, 100, true);
-  EXPECT_EQ(c.ColorTable[1], PackRgb565(31, 0, 31));
+  EXPECT_EQ(c.ColorTable()[1], PackRgb565(31, 0, 31));
 }
 
 struct THueCase {
@@ -176,7 +176,7 @@ TEST(SheetColors, HueShift) {
     sheet.HueShift(c.Degrees);
     EXPECT_EQ(sheet.Palette[9], (TKireloPaletteEntry{c.ER, c.EG, c.EB, 0}));
     EXPECT_EQ(sheet.Palette[0], (TKireloPaletteEntry{255, 0, 0, 0}));
-    EXPECT_EQ(sheet.ColorTable[0], 0xF800);
+    EXPECT_EQ(sheet.ColorTable()[0], 0xF800);
   }
 }
 

@@ -20,7 +20,7 @@ TEST(SheetIndices, SizeClearAndFree) {
   sheet.Clear();
   EXPECT_EQ(Indices(sheet), std::vector<uint8_t>(6, 0));
   EXPECT_EQ(sheet.Palette[4], TKireloPaletteEntry{});
-  EXPECT_EQ(sheet.ColorTable[4], 0);
+  EXPECT_EQ(sheet.ColorTable()[4], 0);
   sheet.FillRect(sheet.GetRect(), 4);
   sheet.SetSize(2, 2);
   EXPECT_EQ(Indices(sheet), std::vector<uint8_t>(4, 0));

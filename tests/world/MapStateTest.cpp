@@ -242,8 +242,8 @@ TEST_F(MapStateTest, PanoramaImageWrapsAndPiecesUseFloorModulo) {
   // A shake larger than the image: the piece starts at (24 - 30) mod 24 = 18.
   TKireloBoard board(16, 16);
   Panorama.DrawPiece(board, 0, 0, 30, 25);
-  EXPECT_EQ(board.Pixel(0, 0), sheet.ColorTable[sheet.Pixel(18, 15)]);
-  EXPECT_EQ(board.Pixel(5, 4), sheet.ColorTable[sheet.Pixel(23, 19)]);
+  EXPECT_EQ(board.Pixel(0, 0), sheet.ColorTable()[sheet.Pixel(18, 15)]);
+  EXPECT_EQ(board.Pixel(5, 4), sheet.ColorTable()[sheet.Pixel(23, 19)]);
 }
 
 TEST(Panorama, AutoScrollAndWrapping) {
