@@ -1,11 +1,52 @@
 #include "database/EventScript.h"
 
+#include <algorithm>
+
 #include "storage/DecodeBudget.h"
 
 namespace quorin {
 
+namespace {
+
+// Skips one variable-length number; false when the data ends inside it.
+bool SkipNumber(std::span<const uint8_t> data, size_t& at, uint64_t* value = nullptr) {
+  uint64_t v = 0;
+  while (at < data.size()) {
+    const uint8_t b = data[at++];
+    v = (v << 7) | (b & 0x7F);
+    if ((b & 0x80) == 0) {
+      if (value) *value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// How many lines the rest of the data holds, counted without decoding them,
+// so that the list is allocated once. A cut-off line counts too (reading it
+// then fails). Every line takes at least four bytes, so the room asked for
+// stays within 16 times the data, below any decode budget.
+size_t CountLines(std::span<const uint8_t> data) {
+  size_t lines = 0, at = 0;
+  while (at < data.size()) {
+    ++lines;
+    uint64_t textLength = 0, count = 0;
+    if (!SkipNumber(data, at) || !SkipNumber(data, at) || !SkipNumber(data, at, &textLength)) break;
+    if (textLength > data.size() - at) break;
+    at += static_cast<size_t>(textLength);
+    if (!SkipNumber(data, at, &count)) break;
+    for (uint64_t i = 0; i < count; ++i)
+      if (!SkipNumber(data, at)) return lines;
+  }
+  return lines;
+}
+
+}  // namespace
+
 void TLcfEventScriptList::Decode(TReader& reader) {
   lines_.clear();
+  const uint64_t at = std::min<uint64_t>(reader.Position(), reader.Size());
+  lines_.reserve(CountLines(reader.Data().subspan(static_cast<size_t>(at))));
   try {
     while (!reader.AtEnd()) {
       TLcfEventScriptLine& line = lines_.emplace_back();

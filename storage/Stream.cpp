@@ -53,7 +53,8 @@ std::string TReader::ReadCountedString() {
 uint32_t TReader::ReadCount(uint32_t minBytes) {
   const uint64_t at = pos_;
   const uint32_t n = ReadVarUInt();
-  if (minBytes != 0 && n > Left() / minBytes)
+  // n * minBytes > Left(), without a division (64 bits cannot overflow).
+  if (uint64_t{n} * minBytes > Left())
     FailAt(at, "count " + std::to_string(n) + " is larger than the data can hold");
   return n;
 }

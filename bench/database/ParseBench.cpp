@@ -2,6 +2,7 @@
 // beside a plain pass over the same bytes in the same run.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,31 +14,47 @@ namespace {
 
 using namespace quorin;
 
-// A database of about `megabytes` MB: actors, items and common events whose
-// command lists carry text and parameters, as a large game's would.
-TBytes BuildDataBase(int megabytes) {
-  fixture::TGameBuilder b;
+// One megabyte of a large game's database, the part-th of several: actors,
+// items and switch names, and common events whose command lists carry text
+// and parameters. Every megabyte holds the same mix, so a database of n parts
+// asks n times the work of one.
+void AddMegabyte(fixture::TGameBuilder& b, int32_t part, int32_t events) {
   TLcfDataBase& db = b.Database();
-  for (int32_t id = 1; id <= 500; ++id) {
+  for (int32_t id = part * 50 + 1; id <= part * 50 + 50; ++id)
     b.Record(db.Player, id).Name = "Actor " + std::to_string(id);
+  for (int32_t id = part * 150 + 1; id <= part * 150 + 150; ++id) {
     b.Record(db.Item, id).Name = "Item " + std::to_string(id);
     b.Record(db.Item, id).Description = "A thing that does something useful in a fight.";
-    b.SwitchName(id, "Switch " + std::to_string(id));
   }
-  const size_t target = static_cast<size_t>(megabytes) * 1000 * 1000;
-  int32_t id = 1;
-  while (b.DatabaseBytes().size() < target) {
-    for (int k = 0; k < 50; ++k, ++id) {
-      fixture::TScript script(b.CommonEvent(id).Commands);
-      b.CommonEvent(id).Name = "Common event " + std::to_string(id);
-      for (int line = 0; line < 100; ++line) {
-        if (line % 3 == 0)
-          script.Line(10110, {}, "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd, traveller.");
-        else
-          script.Line(10220, {0, line, line + 1, 1, -1, 500});
-      }
+  for (int32_t id = part * 100 + 1; id <= part * 100 + 100; ++id)
+    b.SwitchName(id, "Switch " + std::to_string(id));
+  for (int32_t id = part * events + 1; id <= part * events + events; ++id) {
+    fixture::TScript script(b.CommonEvent(id).Commands);
+    b.CommonEvent(id).Name = "Common event " + std::to_string(id);
+    for (int line = 0; line < 100; ++line) {
+      if (line % 3 == 0)
+        script.Line(10110, {}, "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd, traveller.");
+      else
+        script.Line(10220, {0, line, line + 1, 1, -1, 500});
     }
   }
+}
+
+// The fewest common events (in steps of 20) that make one part 1 MB.
+int32_t EventsPerMegabyte() {
+  static const int32_t events = [] {
+    for (int32_t n = 20;; n += 20) {
+      fixture::TGameBuilder b;
+      AddMegabyte(b, 0, n);
+      if (b.DatabaseBytes().size() >= 1000 * 1000) return n;
+    }
+  }();
+  return events;
+}
+
+TBytes BuildDataBase(int megabytes) {
+  fixture::TGameBuilder b;
+  for (int32_t part = 0; part < megabytes; ++part) AddMegabyte(b, part, EventsPerMegabyte());
   return b.DatabaseBytes();
 }
 
@@ -67,9 +84,10 @@ void PlainPass(benchmark::State& state, const TBytes& bytes) {
 }
 
 const TBytes& DataBaseBytes(int megabytes) {
-  static TBytes one = BuildDataBase(1);
-  static TBytes four = BuildDataBase(4);
-  return megabytes == 1 ? one : four;
+  static std::map<int, TBytes> built;
+  auto [it, added] = built.try_emplace(megabytes);
+  if (added) it->second = BuildDataBase(megabytes);
+  return it->second;
 }
 
 const TBytes& MapBytes() {
@@ -104,9 +122,10 @@ void BM_PlainPassMap(benchmark::State& state) {
   PlainPass(state, MapBytes());
 }
 
-// Target: the 1 MB database parses in under 10 ms.
-BENCHMARK(BM_ParseDataBase)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainPassDataBase)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+// Targets: the 1 MB database parses in under 10 ms; the parse grows
+// linearly (4 MB within 4.5 times the 1 MB time).
+BENCHMARK(BM_ParseDataBase)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPassDataBase)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPassMap)->Unit(benchmark::kMillisecond);
 
