@@ -12,7 +12,8 @@ namespace {
 
 class TFluidSynth final : public IMidiSynth {
  public:
-  TFluidSynth(const std::string& soundFont, int sampleRate) {
+  TFluidSynth(const std::string& soundFont, int sampleRate, const TSynthSettings& synth)
+      : interpolation_(synth.Interpolation) {
     // Failures are reported by our own exception (and logged once by the caller).
     for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
       fluid_set_log_function(level, nullptr, nullptr);
@@ -23,6 +24,11 @@ class TFluidSynth final : public IMidiSynth {
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
     // The library default (0.2) leaves music far below full-scale sound effects.
     fluid_settings_setnum(settings_, "synth.gain", 0.6);
+    fluid_settings_setint(settings_, "synth.polyphony", synth.Polyphony);
+    fluid_settings_setint(settings_, "synth.reverb.active", synth.Reverb ? 1 : 0);
+    fluid_settings_setint(settings_, "synth.chorus.active", synth.Chorus ? 1 : 0);
+    // Rendering stays on the caller's thread.
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) {
       delete_fluid_settings(settings_);
@@ -33,6 +39,7 @@ class TFluidSynth final : public IMidiSynth {
       delete_fluid_settings(settings_);
       throw EQuorinError("Cannot load the soundfont " + soundFont);
     }
+    fluid_synth_set_interp_method(synth_, -1, interpolation_);
   }
   ~TFluidSynth() override {
     delete_fluid_synth(synth_);
@@ -84,7 +91,11 @@ class TFluidSynth final : public IMidiSynth {
                       static_cast<int>(end - begin), nullptr, nullptr, nullptr, 0);
   }
 
-  void Reset() override { fluid_synth_system_reset(synth_); }
+  // A system reset puts every channel back to the library's interpolation.
+  void Reset() override {
+    fluid_synth_system_reset(synth_);
+    fluid_synth_set_interp_method(synth_, -1, interpolation_);
+  }
 
   void Render(float* buffer, size_t frames) override {
     fluid_synth_write_float(synth_, static_cast<int>(frames), buffer, 0, 2, buffer, 1, 2);
@@ -93,12 +104,14 @@ class TFluidSynth final : public IMidiSynth {
  private:
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
+  int interpolation_;
 };
 
 }  // namespace
 
-std::unique_ptr<IMidiSynth> OpenFluidSynth(const std::string& soundFont, int sampleRate) {
-  return std::make_unique<TFluidSynth>(soundFont, sampleRate);
+std::unique_ptr<IMidiSynth> OpenFluidSynth(const std::string& soundFont, int sampleRate,
+                                           const TSynthSettings& settings) {
+  return std::make_unique<TFluidSynth>(soundFont, sampleRate, settings);
 }
 
 }  // namespace quorin::platform

@@ -8,15 +8,22 @@
 namespace quorin::platform {
 
 struct TNativeAudioSettings {
-  // Setting "SoundFont" in section "Audio" of the settings store.
+  // Settings of section "Audio" of the settings store: "SoundFont" (a path),
+  // "MidiPolyphony" (1 to 65535), "MidiInterpolation" (0, 1, 4 or 7),
+  // "MidiReverb" and "MidiChorus" (0 or 1).
   static constexpr const char* kSettingsKey = "Audio";
   static constexpr const char* kSoundFontSetting = "SoundFont";
+  static constexpr const char* kPolyphonySetting = "MidiPolyphony";
+  static constexpr const char* kInterpolationSetting = "MidiInterpolation";
+  static constexpr const char* kReverbSetting = "MidiReverb";
+  static constexpr const char* kChorusSetting = "MidiChorus";
 
-  // The defaults, the soundfont replaced by its setting when that is not empty.
+  // The defaults, each replaced by its setting when that is present and valid.
   static TNativeAudioSettings FromSettings(ISettingsStore& settings);
 
   std::string SoundFont = kDefaultSoundFont;  // a missing file means no MIDI music
-  bool NoAudio = false;                       // no sound device at all (--no-audio)
+  TSynthSettings Synth;
+  bool NoAudio = false;  // no sound device at all (--no-audio)
 };
 
 // The sound card through SDL, FluidSynth for MIDI, FFmpeg for the codecs.
