@@ -63,10 +63,12 @@ function(quorin_test name)
 endfunction()
 
 # quorin_benchmark(NAME SOURCES ... [DEPS ...])
+# A Google Benchmark program on the shared main; its sources define
+# quorin::bench::VectorPath().
 function(quorin_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE quorin_common ${ARG_DEPS} quorin_bench_main)
 endfunction()
 
 # quorin_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir])

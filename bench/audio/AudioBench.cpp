@@ -1,5 +1,6 @@
 // Cost of rendering one second of audio, as a fraction of real time
-// ("cpu_per_audio_second"; the target is below 0.05 of one core).
+// ("cpu_per_audio_second", the process's processor time over all its threads;
+// the target is below 0.05 of one core).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,11 +8,18 @@
 #include "audio/AudioFacade.h"
 #include "audio/MP3Player.h"
 #include "audio/Mixer.h"
+#include "bench/support/BenchMain.h"
 #include "platform/native/FfmpegDecoder.h"
 #include "platform/native/NativeAudio.h"
 #include "tests/support/AudioFixtures.h"
 
 namespace quorin {
+
+// No vector code of the program's own: the synthesizer and the decoders run
+// as their libraries were built.
+const char* bench::VectorPath() {
+  return "none (library code as built)";
+}
 namespace {
 
 constexpr int kRate = 44100;
@@ -46,7 +54,7 @@ void BM_Mixer16Voices(benchmark::State& state) {
   for (auto _ : state) RenderOneSecond(mixer, buffer);
   Report(state);
 }
-BENCHMARK(BM_Mixer16Voices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mixer16Voices)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Eight channels of chords, a note every eighth.
 testing::TBytes BusySong() {
@@ -83,7 +91,7 @@ void BM_MidiSong(benchmark::State& state) {
   for (auto _ : state) RenderOneSecond(mixer, buffer);
   Report(state);
 }
-BENCHMARK(BM_MidiSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidiSong)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Mp3Stream(benchmark::State& state) {
   if (!platform::HaveMp3Encoder()) {
@@ -102,7 +110,7 @@ void BM_Mp3Stream(benchmark::State& state) {
   for (auto _ : state) RenderOneSecond(mixer, buffer);
   Report(state);
 }
-BENCHMARK(BM_Mp3Stream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mp3Stream)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorin

@@ -6,9 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchMain.h"
 #include "database/DataBase.h"
 #include "maps/Map.h"
 #include "tools/fixture/GameBuilder.h"
+
+namespace quorin {
+
+// The parse has no vector code.
+const char* bench::VectorPath() {
+  return "none (plain C++)";
+}
+
+}  // namespace quorin
 
 namespace {
 

@@ -4,10 +4,17 @@
 
 #include <cstring>
 
+#include "bench/support/BenchMain.h"
+#include "graphics/BlitPath.h"
 #include "graphics/Board.h"
 #include "graphics/Sheet.h"
 
 namespace quorin {
+
+// The blits' path (QUORIN_BLIT_PATH=scalar forces the plain row loops).
+const char* bench::VectorPath() {
+  return BlitPathName(CurrentBlitPath());
+}
 namespace {
 
 TKireloSheet MakeSheet(int width, int height) {

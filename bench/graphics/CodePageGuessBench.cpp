@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "graphics/CodePage.h"
 
 namespace quorin {
+
+// The guess has no vector code.
+const char* bench::VectorPath() {
+  return "none (plain C++)";
+}
 namespace {
 
 constexpr int kTexts = 5000;

@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
+#include "graphics/BlitPath.h"
 #include "graphics/Board.h"
 #include "graphics/CharSetGraphic.h"
 #include "graphics/ChipSetGraphic.h"
 
 namespace quorin {
+
+// The blits' path (QUORIN_BLIT_PATH=scalar forces the plain row loops).
+const char* bench::VectorPath() {
+  return BlitPathName(CurrentBlitPath());
+}
 namespace {
 
 constexpr int kColumns = 20, kRows = 15;

@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "graphics/Board.h"
 #include "platform/native/FfmpegMovie.h"
 #include "tools/fixture/TempDir.h"
 
 namespace quorin {
+
+// No vector code of the program's own: FFmpeg decodes and scales as built.
+const char* bench::VectorPath() {
+  return "none (library code as built)";
+}
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240, kFps = 30, kSeconds = 4;

@@ -3,10 +3,17 @@
 // 16.7 ms; the moving types redraw the whole screen every step).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+#include "graphics/BlitPath.h"
 #include "shell/Scene.h"
 #include "tests/support/FrameHarness.h"
 
 namespace quorin {
+
+// The blits' path (QUORIN_BLIT_PATH=scalar forces the plain row loops).
+const char* bench::VectorPath() {
+  return BlitPathName(CurrentBlitPath());
+}
 namespace {
 
 class TStillScene : public TLcfScene {

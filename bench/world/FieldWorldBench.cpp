@@ -22,10 +22,12 @@
 #include "base/FileSystem.h"
 #include "base/ProgramGlobals.h"
 #include "base/Random.h"
+#include "bench/support/BenchMain.h"
 #include "database/DataBase.h"
 #include "effects/Pictures.h"
 #include "effects/ScreenEffects.h"
 #include "game/GameState.h"
+#include "graphics/BlitPath.h"
 #include "graphics/images/Png.h"
 #include "maps/Map.h"
 #include "maps/MapTree.h"
@@ -45,6 +47,11 @@
 #include "world/WorldLinks.h"
 
 namespace quorin {
+
+// The blits' path (QUORIN_BLIT_PATH=scalar forces the plain row loops).
+const char* bench::VectorPath() {
+  return BlitPathName(CurrentBlitPath());
+}
 namespace {
 
 constexpr int kSize = 50;
