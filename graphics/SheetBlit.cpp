@@ -45,7 +45,7 @@ struct TBlend {
   int K;  // board weight, 257 - A
 };
 
-TBlend BlendOf(const TKireloSheet& sheet) {
+inline TBlend BlendOf(const TKireloSheet& sheet) {
   const int opacity = std::clamp(sheet.Opacity, 0, 255);
   TBlend b{TBlitMode::Opaque, opacity + 1, 256 - opacity};
   if (opacity <= 254)
@@ -261,6 +261,11 @@ QUORIN_AVX2 void RowsAvx2(const TRows& r) {
   uint16_t* d = r.Dest;
   const uint16_t* c = r.Colours;
   const uint8_t* keys = r.Keys;  // read in the keyed modes only
+  if (w == 16) {                 // a tile: one step a row
+    for (int y = 0; y < h; ++y, d += destPitch, c += colourPitch, keys += keyPitch)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Step16<M>(c, d, keys, a16, k16));
+    return;
+  }
   for (int y = 0; y < h; ++y, d += destPitch, c += colourPitch, keys += keyPitch) {
     if (w >= 16) {
       const int last = w - 16;
@@ -293,7 +298,7 @@ void RunRows(TBlitMode mode, const TRows& r) {
   if (CurrentBlitPath() == TBlitPath::Avx2) {
     switch (mode) {
       case TBlitMode::Opaque:
-        CopyRows(r);
+        RowsAvx2<TBlitMode::Opaque>(r);
         return;
       case TBlitMode::Keyed:
         RowsAvx2<TBlitMode::Keyed>(r);
@@ -476,13 +481,23 @@ inline bool WhollyInside(const TRect& s, int sheetWidth, int sheetHeight, int x,
   return true;
 }
 
+// A copy that cannot reach the board (weather drawn in copies around the
+// screen, mostly). Clipping never moves the right or bottom edge of what is
+// drawn further out, nor its left or top edge back in, so this rejects only
+// what clipping would.
+inline bool WhollyOff(const TRect& s, int x, int y, int boardWidth, int boardHeight) {
+  return x >= boardWidth || y >= boardHeight || int64_t{x} + s.Right - s.Left <= 0 ||
+         int64_t{y} + s.Bottom - s.Top <= 0;
+}
+
 }  // namespace
 
 void TKireloBoard::Draw(int x, int y, TKireloSheet& sheet, const TRect& source) {
   sheet.SetBrightness(brightness_);
   TClippedCopy c;
   if (!WhollyInside(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c) &&
-      !ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c))
+      (WhollyOff(source, x, y, width_, height_) ||
+       !ClipCopy(source, sheet.Width(), sheet.Height(), x, y, width_, height_, c)))
     return;
   const TBlend b = BlendOf(sheet);
   const ptrdiff_t pitch = sheet.Width();

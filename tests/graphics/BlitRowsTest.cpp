@@ -89,10 +89,12 @@ TEST(BlitRows, BothPathsFollowTheRulesForEveryRowLength) {
         sheet.Transparent = transparent;
         sheet.Opacity = opacity;
         const TKireloBoard start = RandomBoard(random, 50, 9);
-        // Inside, then cut by the sheet's left edge and the board's right edge.
-        const TRect sources[] = {{1, 1, 1 + width, 6}, {-2, -1, width - 2, 7}};
-        const int xs[] = {static_cast<int>(random() % 8), 50 - width / 2};
-        for (int i = 0; i < 2; ++i) {
+        // Inside; cut by the sheet's left edge and the board's right edge; with
+        // only its last column on the board's left edge.
+        const TRect sources[] = {
+            {1, 1, 1 + width, 6}, {-2, -1, width - 2, 7}, {1, 1, 1 + width, 6}};
+        const int xs[] = {static_cast<int>(random() % 8), 50 - width / 2, 1 - width};
+        for (int i = 0; i < 3; ++i) {
           TKireloBoard expected = start;
           DrawByTheRules(expected, xs[i], 1, sheet, sources[i]);
           for (bool vector : {true, false}) {
