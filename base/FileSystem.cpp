@@ -56,6 +56,15 @@ void WriteAll(int fd, std::span<const uint8_t> bytes) {
   }
 }
 
+// Flushes a folder's entries to the disk; a file system that cannot sync
+// folders (some network ones) has nothing more to give, so that is no error.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 // --- disk -------------------------------------------------------------------
@@ -131,6 +140,8 @@ void TDiskFileSystem::WriteFileAtomic(const std::string& path, std::span<const u
     ::unlink(temp.c_str());
     throw EQuorinError("Cannot write file \"" + path + "\": " + e.code().message());
   }
+  // The rename is durable only once the folder's entry is on the disk too.
+  SyncFolder(ParentOf(path).empty() ? std::string(".") : ParentOf(path));
 }
 
 bool TDiskFileSystem::MakeFolders(const std::string& path) {

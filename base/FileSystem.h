@@ -37,8 +37,10 @@ class IFileSystem {
   // The size of a regular file in bytes; nothing for anything else.
   virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
   // Replaces the file through a temporary file in the same folder and a
-  // rename, so a reader sees the old or the new content, never a mixture.
-  // Raises EQuorinError naming the file when that fails.
+  // rename, so a reader sees the old or the new content, never a mixture;
+  // the data and then the folder are flushed to the disk, so a crash or a
+  // power cut after the call keeps the new content. Raises EQuorinError
+  // naming the file when that fails, leaving the old file as it was.
   virtual void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) = 0;
   // Creates the folder and missing parents; true when it exists afterwards.
   virtual bool MakeFolders(const std::string& path) = 0;

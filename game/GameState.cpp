@@ -19,12 +19,20 @@ TLcfgSaveData::TLcfgSaveData() {
   ResetAll();
 }
 
+TLcfgSaveData::TLcfgSaveData(TDetachedState) : detached_(true) {
+  Map.SetEvents(&Events);
+  Screen.SetAnimationHost(*this);
+  ResetAll();
+}
+
 TLcfgSaveData::~TLcfgSaveData() {
+  if (detached_) return;
   Unlink();
   if (current == this) current = nullptr;
 }
 
 void TLcfgSaveData::Link() {
+  if (detached_) return;
   TWorldLinks& links = WorldLinks();
   links.System = &System;
   links.Screen = &Screen;
@@ -93,7 +101,8 @@ void TLcfgSaveData::ResetAll() {
   Map.Clear();
   Events.Clear();
   Panorama.Clear();
-  // The map interpreter goes here.
+  // The map interpreter belongs to the main window; it starts empty too.
+  if (!detached_ && WorldLinks().MapScripter.IsSet()) WorldLinks().MapScripter->Reset();
   CommonEvents.Reset();
   // The monster group and the battle interpreter go here, in that order.
 }

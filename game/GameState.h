@@ -28,6 +28,12 @@
 
 namespace quorin {
 
+class TSaveImage;
+
+// Builds a holder that stays out of the program-wide links: a fresh state
+// that a save file is read into before it may replace the running one.
+struct TDetachedState {};
+
 class TLcfgSaveData final : public IBattlerSurroundings,
                             public ITroop,
                             public IScreenAnimationHost {
@@ -37,6 +43,9 @@ class TLcfgSaveData final : public IBattlerSurroundings,
   // events come from it) and the map tree linked in WorldLinks() (the
   // vehicles take their start positions from it).
   TLcfgSaveData();
+  // Creates and resets the objects without linking them or becoming the
+  // program-wide holder (see TDetachedLinks in game/SaveGame.h).
+  explicit TLcfgSaveData(TDetachedState);
   ~TLcfgSaveData() override;
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
@@ -52,6 +61,24 @@ class TLcfgSaveData final : public IBattlerSurroundings,
   // Fills the header's leader and face fields from the party (the save time
   // is the caller's).
   void FillHeaderFromParty();
+
+  // --- Save files (game/SaveGame.cpp) ----------------------------------------
+  // Writes the game into the slot's file: the header filled from the party
+  // with the time now, then every section. Raises EQuorinError when the file
+  // cannot be written; the slot then keeps the save it held.
+  void SaveSlot(int slot);
+  // The whole file as SaveSlot writes it, with the header as it stands.
+  TBytes EncodeSave();
+  // Loads the slot's game. False when the file is missing or cannot be read
+  // whole (then nothing was changed), and false when the game it holds
+  // cannot be entered (then the running game is put back as it was).
+  bool LoadSlot(int slot);
+  // Replaces the running game with a save read by ReadSaveImage; false, with
+  // the running game put back, when it cannot be entered.
+  bool LoadImage(const TSaveImage& image);
+  // The map interpreter's saved record (null for a detached holder and
+  // while no interpreter saves anything).
+  TCatalogBaseItem* MapScripterRecord();
 
   TLcfgSaveHeader Header;
   TLcfgSystem System;
@@ -86,6 +113,17 @@ class TLcfgSaveData final : public IBattlerSurroundings,
   // play through PlaySound above).
   const TLcfAnimationItem* FindAnimation(int id) override;
   IScreenAnimationTarget* FindTarget(int code) override;
+
+ private:
+  // Reads every section of a checked save into the objects, in file order.
+  void ReadSections(const TSaveImage& image);
+  // What follows the reading of one section before the next is read.
+  void AfterSection(int32_t id);
+  // Party members, inventory entries, skills and equipment whose IDs the
+  // database lacks are dropped, so the game never looks them up.
+  void ForgetUnknownIds();
+
+  bool detached_ = false;
 };
 
 // The program-wide holder, created (and reset) at its first use. A holder

@@ -7,6 +7,8 @@
 
 #include "database/MoveRoute.h"
 #include "game/GameState.h"
+#include "game/SaveGame.h"
+#include "game/SaveSections.h"
 #include "save/SaveHeader.h"
 #include "storage/Stream.h"
 #include "tools/dump/FieldNames.h"
@@ -208,66 +210,18 @@ void TSaveWalker::Ignored(std::span<const uint8_t> data, const std::string& why,
 
 }  // namespace
 
-TSaveSection MakeSaveSection(int32_t id) {
-  TSaveSection s;
-  auto record = [&](const char* name, auto made) {
-    s.Name = name;
-    s.Record = std::move(made);
-  };
-  auto catalog = [&](const char* name, auto made) {
-    s.Name = name;
-    s.Catalog = std::move(made);
-  };
-  switch (id) {
-    case 100:
-      record("Header", std::make_unique<TLcfgSaveHeader>());
-      break;
-    case 101:
-      record("System", std::make_unique<TLcfgSystem>());
-      break;
-    case 102:
-      record("Screen", std::make_unique<TLcfgScreen>());
-      break;
-    case 103:
-      catalog("Pictures", std::make_unique<TLcfgPicture>());
-      break;
-    case 104:
-      record("Hero", std::make_unique<TLcfgParty>());
-      break;
-    case 105:
-      record("Boat", std::make_unique<TLcfgShip>(TLcfgShip::kBoat));
-      break;
-    case 106:
-      record("Ship", std::make_unique<TLcfgShip>(TLcfgShip::kShip));
-      break;
-    case 107:
-      record("Airship", std::make_unique<TLcfgShip>(TLcfgShip::kAirship));
-      break;
-    case 108:
-      catalog("Players", std::make_unique<TLcfgPlayer>());
-      break;
-    case 109:
-      record("PartyInfo", std::make_unique<TLcfgPartyInfo>());
-      break;
-    case 110:
-      catalog("Teleport", std::make_unique<TLcfgTeleport>());
-      break;
-    case 111:
-      record("Map", std::make_unique<TLcfgMap>());
-      break;
-    case 112:
-      record("Panorama", std::make_unique<TLcfgPanorama>());
-      break;
-    case 113:
-      s.Name = "MapInterpreter";
-      break;
-    case 114:
-      catalog("CommonEvents", std::make_unique<TLcfgCommonEvent>());
-      break;
-    default:
-      break;
-  }
-  return s;
+TSaveSections::TSaveSections() {
+  const TDetachedLinks detached;
+  state_ = std::make_unique<TLcfgSaveData>(TDetachedState{});
+}
+
+TSaveSections::~TSaveSections() = default;
+
+TSaveSection TSaveSections::Section(int32_t id) {
+  const TSaveSectionRow* row = FindSaveSection(id);
+  if (!row) return {};
+  const TSaveSectionObject object = row->Object(*state_);
+  return {row->Name, object.Record, object.Catalog};
 }
 
 std::unique_ptr<TCatalogItem> CustomChunkItem(const TCatalogBaseItem& record, int32_t chunk) {
@@ -283,6 +237,7 @@ void DumpSave(std::span<const uint8_t> bytes, const std::string& path, TPrinter&
   std::ostringstream text;
   TPrinter out(text, p.Options());
   TSaveWalker walker(out);
+  TSaveSections sections;
   out.Line(0) << "save file " << path << '\n';
   while (!r.AtEnd()) {
     const uint64_t at = r.Position();
@@ -291,7 +246,7 @@ void DumpSave(std::span<const uint8_t> bytes, const std::string& path, TPrinter&
     if (length > r.Left())
       r.FailAt(at, "section " + std::to_string(id) + " runs past the end of the file");
     const uint64_t start = r.Position();
-    TSaveSection section = MakeSaveSection(static_cast<int32_t>(id));
+    const TSaveSection section = sections.Section(static_cast<int32_t>(id));
     std::ostream& head = out.Line(0) << "section " << id;
     if (!section.Name.empty()) head << ' ' << section.Name;
     head << ":\n";

@@ -11,19 +11,35 @@
 
 #include "storage/Catalog.h"
 
+namespace quorin {
+class TLcfgSaveData;
+}  // namespace quorin
+
 namespace quorin::dump {
 
 class TPrinter;
 
-// The object that reads one section of a save file, freshly made: a record
-// or a catalog, or neither for a section without a class (the map
-// interpreter, IDs outside 100..114). Name is the save data holder's member.
+// The object that reads one section of a save file, from the save data
+// holder's section table: a record or a catalog, or neither for a section
+// without a class (the map interpreter while none is installed, IDs
+// outside 100..114). Name is the holder's member.
 struct TSaveSection {
   std::string Name;
-  std::unique_ptr<TCatalogBaseItem> Record;
-  std::unique_ptr<TCatalog> Catalog;
+  TCatalogBaseItem* Record = nullptr;
+  TCatalog* Catalog = nullptr;
 };
-TSaveSection MakeSaveSection(int32_t id);
+
+// A detached save data holder whose objects lend the dump their chunk
+// tables; nothing is ever read into them.
+class TSaveSections {
+ public:
+  TSaveSections();
+  ~TSaveSections();
+  TSaveSection Section(int32_t id);
+
+ private:
+  std::unique_ptr<TLcfgSaveData> state_;
+};
 
 // An item of the catalog that a record's custom chunk holds (the map
 // state's events), freshly made; null for other chunks.

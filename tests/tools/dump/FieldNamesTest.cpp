@@ -57,7 +57,7 @@ class TDeclaredChunks {
 // Every class the dump prints: the database sections, the map tree, the map
 // and every save section.
 TDeclaredChunks AllPrintedClasses(TLcfDataBase& db, TLcfMapTree& tree, TLcfMap& map,
-                                  std::vector<dump::TSaveSection>& saves) {
+                                  dump::TSaveSections& saves) {
   TDeclaredChunks d;
   for (const TLcfDataBase::TSection& s : db.Sections()) {
     if (s.Catalog) d.WalkCatalog(*s.Catalog);
@@ -67,9 +67,9 @@ TDeclaredChunks AllPrintedClasses(TLcfDataBase& db, TLcfMapTree& tree, TLcfMap& 
   d.Walk(tree.StartPosition);
   d.Walk(map);
   for (int32_t id = 100; id <= 114; ++id) {
-    saves.push_back(dump::MakeSaveSection(id));
-    if (saves.back().Record) d.Walk(*saves.back().Record);
-    if (saves.back().Catalog) d.WalkCatalog(*saves.back().Catalog);
+    const dump::TSaveSection section = saves.Section(id);
+    if (section.Record) d.Walk(*section.Record);
+    if (section.Catalog) d.WalkCatalog(*section.Catalog);
   }
   return d;
 }
@@ -78,7 +78,7 @@ TEST(DumpFieldNames, ListAndTablesAgree) {
   auto db = std::make_unique<TLcfDataBase>();
   TLcfMapTree tree;
   auto map = std::make_unique<TLcfMap>();
-  std::vector<dump::TSaveSection> saves;
+  dump::TSaveSections saves;
   const TDeclaredChunks d = AllPrintedClasses(*db, tree, *map, saves);
 
   // Classes the walk must reach, from each kind of file.
