@@ -256,7 +256,8 @@ int TFormLcfGameMain::Run() {
     FormCreate();
     FormShow();
     for (;;) draw_->Idle();
-  } catch (const EKireloDrawAbort&) {
+  } catch (const EQuorinUnwind&) {
+    // The window closed (or a reset came before the game ran): no error.
     return kExitOk;
   } catch (const std::bad_alloc&) {
     return fail("Out of memory");

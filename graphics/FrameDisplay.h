@@ -18,16 +18,16 @@ using platform::TScreenMode;
 
 // Raised when the application is terminating while the game loop runs; it
 // unwinds everything and is never shown to the user.
-class EKireloDrawAbort : public EQuorinError {
+class EKireloDrawAbort final : public EQuorinUnwind {
  public:
-  EKireloDrawAbort() : EQuorinError("application terminating") {}
+  const char* what() const noexcept override { return "application terminating"; }
 };
 
 // Unwinds the running main routine back to the idle handler, which starts it
 // again: the game restarts at the title.
-class EKireloDrawReset : public EQuorinError {
+class EKireloDrawReset final : public EQuorinUnwind {
  public:
-  EKireloDrawReset() : EQuorinError("game reset") {}
+  const char* what() const noexcept override { return "game reset"; }
 };
 
 // Virtual-key codes of the system keys.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "tests/support/FrameHarness.h"
 
 namespace quorin {
@@ -158,6 +161,46 @@ TEST(KireloDraw, CloseRunsTheCloseHandlerOnceAndAborts) {
   EXPECT_TRUE(h.draw->Terminated());
   EXPECT_FALSE(h.draw->InMain());
   EXPECT_THROW(h.draw->ProcessMessages(), EKireloDrawAbort);
+}
+
+// The save screen, the message waits and the movies run frames inside
+// handlers of data errors: a reset or a close in those frames must still
+// reach the idle handler.
+TEST(KireloDraw, ResetAndCloseUnwindPastHandlersOfErrors) {
+  TFrameHarness h;
+  int caught = 0;
+  const auto framesInsideAnErrorHandler = [&](const std::function<void()>& frames) {
+    try {
+      try {
+        frames();
+      } catch (const EQuorinError&) {
+        ++caught;
+      }
+    } catch (const std::exception&) {
+      ++caught;
+    }
+  };
+  // A press of F12 while the game runs: the idle handler restarts it.
+  int mains = 0;
+  h.draw->OnMain = [&] {
+    if (++mains > 1) return;
+    h.Push(TEventKind::KeyDown, kVkF12);
+    framesInsideAnErrorHandler([&] {
+      for (;;) h.draw->WaitFrame();
+    });
+  };
+  EXPECT_NO_THROW(h.draw->Idle());
+  EXPECT_NO_THROW(h.draw->Idle());
+  EXPECT_EQ(mains, 2);
+  // The window closing.
+  h.draw->OnMain = [&] {
+    h.Push(TEventKind::Quit);
+    framesInsideAnErrorHandler([&] {
+      for (;;) h.draw->WaitFrame();
+    });
+  };
+  EXPECT_THROW(h.draw->Idle(), EKireloDrawAbort);
+  EXPECT_EQ(caught, 0);
 }
 
 TEST(KireloDraw, ErrorLeavesFullScreenFirst) {
