@@ -540,6 +540,9 @@ void TLcfgParty::DecideMove() {
 }
 
 void TLcfgParty::Update() {
+  // An event that stepped into the hero earlier in this frame has updated
+  // it already (to see whether it still stands in the way).
+  if (UpdatedThisFrame) return;
   TLcfgCharacter::Update();
   if (Boarding && StepProgress == 0) {
     Boarding = 0;

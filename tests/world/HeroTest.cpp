@@ -458,6 +458,21 @@ TEST_F(HeroTest, GraphicFollowsThePartyLeader) {
   EXPECT_EQ(Hero.GraphicName, "");
 }
 
+// An event that walks into the hero before the hero's own turn updates it
+// first (to see whether it is still in the way); the hero's turn must not
+// run a second time: one pan step per frame, not two.
+TEST_F(HeroTest, AnEventBumpingIntoTheHeroBeforeItsTurnDoesNotUpdateItTwice) {
+  OpenMap(1, 40, 30).Event(1, 10, 7);
+  Start(1, 9, 7);
+  Event(1).SetMoveRoute(RouteOf({3}), 8);  // one step left, into the hero
+  Hero.PanView(1, 2, 4);                   // right, 32 sixteenths a frame
+  Frame();
+  EXPECT_EQ(Event(1).X, 10) << "the hero is in the way";
+  EXPECT_EQ(Hero.AnchorX, TLcfgParty::kAnchorX - 32);
+  Frame();
+  EXPECT_EQ(Hero.AnchorX, TLcfgParty::kAnchorX - 64);
+}
+
 TEST(HeroRecord, RoundTrip) {
   WorldLinks().Reset();
   TLcfgParty a, b;
