@@ -112,6 +112,10 @@ void TLcfgParty::RefreshGraphic() {
   Transparency = leader ? leader->CurrentSpriteTransparent() : 0;
 }
 
+void TLcfgParty::Draw(TKireloBoard& board) {
+  if (!Hidden) TLcfgCharacter::Draw(board);
+}
+
 void TLcfgParty::SetGraphic(const std::string& name, int32_t index) {
   if (TLcfgShip* vehicle = InVehicle ? RiddenVehicle() : nullptr)
     vehicle->SetGraphic(name, index);

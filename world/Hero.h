@@ -31,6 +31,8 @@ class TLcfgParty : public TLcfgCharacter {
   // The transfer: an area's ID goes to its parent map.
   void MoveTo(int32_t mapId, int32_t x, int32_t y) override;
   void Update() override;
+  // Nothing while hidden (the hero visibility command).
+  void Draw(TKireloBoard& board) override;
 
   void RefreshGraphic();
   // Starts the events standing on the hero's square (not same-level ones)

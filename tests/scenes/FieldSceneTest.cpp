@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -77,6 +79,39 @@ TEST_F(FieldSceneTest, SameLevelCharactersSortByRowWithTheHeroLast) {
   EXPECT_EQ(same[3], &Hero());  // after the events of its row, though further left
   EXPECT_EQ(Field.SortedLayer(0).size(), 1u);
   EXPECT_EQ(Field.SortedLayer(2).size(), 1u);
+}
+
+// The hero's look is the party leader's as it is now, and a hidden hero is
+// not drawn at all.
+TEST_F(FieldSceneTest, TheHeroShowsTheLeadersCurrentSpriteUnlessHidden) {
+  OpenMap(1);
+  Game.Actor(1).SpriteName = "Red";
+  // The plain upper tile lies below the hero (the table is written only
+  // when an entry beside the first one differs too).
+  Game.ChipSet(1).UpperPassability[0] = 15;
+  Game.ChipSet(1).UpperPassability[1] = 16 | 15;
+  Game.StartAt(1, 5, 5);
+  Load();
+  World->CharSets.SetLoader([](TKireloSheet& sheet, const std::string& name) {
+    const bool red = name == "Red", yellow = name == "Yellow";
+    Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
+  });
+  World->StartNewGame();
+  TKireloSheet chips;
+  Paint(chips, 480, 256, 0, 0, 255);
+  World->ChipSet.AdoptSheet(chips, "Blue");
+  Frame();
+  const TKireloBoard& board = H.draw->Board();
+  const auto heroPixel = [&] { return board.Pixel(Hero().ScreenX(), Hero().ScreenY() - 8); };
+  EXPECT_EQ(heroPixel(), kRed);
+  // An event changes the leader's sprite; the hero follows at its refresh.
+  SaveData().PartyInfo.MemberAt(0)->SetSprite("Yellow", 0, false);
+  Hero().RefreshGraphic();
+  Frame();
+  EXPECT_EQ(heroPixel(), kYellow);
+  Hero().Hidden = 1;
+  Frame();
+  EXPECT_EQ(heroPixel(), kBlue);
 }
 
 TEST_F(FieldSceneTest, TheFirstUpdateFadesInAndTransfersWithinAMapKeepPictures) {
@@ -210,6 +245,34 @@ TEST_F(FieldSceneTest, BattleStartRollsTheConditionFromTheTerrain) {
     EXPECT_EQ(System().SceneNumber, EScene::Battle);
     EXPECT_EQ(WorldLinks().Battle.Condition, c.expected) << "terrain " << c.terrain;
   }
+}
+
+TEST_F(FieldSceneTest, BattleStartStopsTheSoundEffectsThenPlaysItsSoundAndMusic) {
+  OpenMap(1);
+  Game.StartAt(1, 3, 3);
+  Game.System().BattleStartSound.FileName = "Clash";
+  Game.System().BattleMusic.FileName = "Fight";
+  StartField();
+  for (const char* file : {"Sound/Clash.wav", "Music/Fight.mid"}) {
+    std::filesystem::create_directories(std::filesystem::path(Dir.File(file)).parent_path());
+    std::ofstream(Dir.File(file)) << "x";
+  }
+  InvalidateAssetCache();
+  Frame();
+  std::vector<std::string>& calls = Headless.Audio.Calls;
+  calls.clear();
+  Field.Sequences().StartBattle();
+  const auto at = [&calls](const std::string& start) {
+    const auto it = std::find_if(calls.begin(), calls.end(),
+                                 [&](const std::string& c) { return c.rfind(start, 0) == 0; });
+    return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+  };
+  ASSERT_GE(at("stop sounds"), 0);
+  ASSERT_GE(at("sound "), 0);
+  EXPECT_LT(at("stop sounds"), at("sound "));
+  EXPECT_NE(calls[static_cast<size_t>(at("sound "))].find("Clash"), std::string::npos);
+  EXPECT_LT(at("sound "), at("play "));
+  EXPECT_NE(calls[static_cast<size_t>(at("play "))].find("Fight"), std::string::npos);
 }
 
 TEST_F(FieldSceneTest, APartyWithoutLivingMembersEndsTheGame) {
