@@ -513,39 +513,20 @@ int64_t TLcfgUnitItem::ApplyAttributes(int64_t base, const TLcfgUnitItem& target
   return base;
 }
 
-namespace {
-
-// Whether a row counts as the front (attacker) or the back (target) for the
-// battle condition.
-bool StandsInFront(int condition, int32_t row) {
+bool StandsInRow(int condition, int32_t row, EBattleRow which) {
+  const int32_t w = static_cast<int32_t>(which);
   switch (condition) {
     case 0:
     case 1:
-      return row == 0;
-    case 2:
-      return row == 1;
-    case 3:
+      return row == w;
+    case 2:  // a back attack turns the rows round
+      return row == 1 - w;
+    case 3:  // surrounded: every row is both
       return true;
-    default:
+    default:  // a pincer attack: none
       return false;
   }
 }
-
-bool StandsInBack(int condition, int32_t row) {
-  switch (condition) {
-    case 0:
-    case 1:
-      return row == 1;
-    case 2:
-      return row == 0;
-    case 3:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 int32_t TLcfgUnitItem::NormalAttackDamage(const TLcfgUnitItem& target) const {
   return DamageFrom(Attack(), target, [this](int32_t a) { return HasAttackAttribute(a); });
@@ -555,9 +536,9 @@ int32_t TLcfgUnitItem::DamageFrom(int32_t attack, const TLcfgUnitItem& target,
                                   const std::function<bool(int32_t)>& carries) const {
   const int condition = BattlerLinks().Troop->Condition();
   int64_t b = std::max<int64_t>(0, attack / 2 - target.Defense() / 4);
-  if (IsActor() && StandsInFront(condition, Row)) b = b * 125 / 100;
+  if (IsActor() && StandsInRow(condition, Row, EBattleRow::Front)) b = b * 125 / 100;
   b = ApplyAttributes(b, target, carries);
-  if (target.IsActor() && StandsInBack(condition, target.Row)) b = b * 75 / 100;
+  if (target.IsActor() && StandsInRow(condition, target.Row, EBattleRow::Back)) b = b * 75 / 100;
   return ToInt32(b);
 }
 

@@ -58,6 +58,15 @@ class TLcfgUnitActItem {
   void Reset() { *this = TLcfgUnitActItem{}; }
 };
 
+// The two rows of the party's side.
+enum class EBattleRow : int32_t { Front = 0, Back = 1 };
+
+// Whether a battler in row (0 front, 1 back) counts as standing in the front
+// or the back row under a battle condition (0 normal, 1 initiative, 2 back
+// attack, 3 surround, 4 pincer); damage, hits and the battle's row rules
+// all ask this.
+bool StandsInRow(int condition, int32_t row, EBattleRow which);
+
 // Battle poses the base rules set.
 namespace poses {
 inline constexpr uint8_t kDead = 7, kState = 9;

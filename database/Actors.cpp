@@ -35,19 +35,8 @@ void TLcfPlayerItem::DescribeField(TFieldTable& t) {
   t.Integer(64, Unused64, 0);
   t.Boolean(66, Unused66, false);
   t.String(67, Unused67);
-  t.Integer(71, StateRankCount, 0);
-  t.Buffer(72, StateRanks);
-  t.Integer(73, AttributeRankCount, 0);
-  t.Buffer(74, AttributeRanks);
+  DescribeRanks(t);
   t.Fixed(80, BattleCommands, 0xFFFFFFFFu);
-}
-
-int TLcfPlayerItem::StateRank(int32_t stateID) const {
-  return ByteSetValue(StateRanks, StateRankCount, stateID, 2);
-}
-
-int TLcfPlayerItem::AttributeRank(int32_t attributeID) const {
-  return ByteSetValue(AttributeRanks, AttributeRankCount, attributeID, 2);
 }
 
 int32_t TLcfPlayerItem::InitialEquipmentAt(int slot) const {

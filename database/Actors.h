@@ -18,7 +18,7 @@ class TLcfPlayerLearning : public TCatalogOf<TLcfPlayerLearningItem> {
   TLcfPlayerLearning() : TCatalogOf("Learned skill") {}
 };
 
-class TLcfPlayerItem : public TCatalogItem {
+class TLcfPlayerItem : public TCatalogItem, public TLcfRankTables {
  public:
   std::string Name;
   std::string Title;
@@ -50,19 +50,13 @@ class TLcfPlayerItem : public TCatalogItem {
   int32_t Unused64 = 0;  // carried, not read by the player
   uint8_t Unused66 = 0;  // carried, not read by the player
   std::string Unused67;  // carried, not read by the player
-  int32_t StateRankCount = 0;
-  TBytes StateRanks;
-  int32_t AttributeRankCount = 0;
-  TBytes AttributeRanks;
+  // The state and attribute ranks come with TLcfRankTables.
   TBattleCommandSlots BattleCommands{};
 
   TLcfPlayerItem() { Clear(); }
   void DescribeField(TFieldTable& t) override;
 
   int32_t Curve(int p, int level) const { return CurveValue(ParameterCurves, p, level); }
-  // Rank 0..4 (A..E); 2 (C) outside the set.
-  int StateRank(int32_t stateID) const;
-  int AttributeRank(int32_t attributeID) const;
   int32_t BattleCommand(int i) const { return BattleCommandAt(BattleCommands, i); }
   // Item ID of the initial equipment in slot 0..4; 0 outside.
   int32_t InitialEquipmentAt(int slot) const;

@@ -1,5 +1,7 @@
 #include "database/Attributes.h"
 
+#include "database/RankTables.h"
+
 namespace quorin {
 
 void TLcfAttribItem::DescribeField(TFieldTable& t) {
@@ -13,20 +15,7 @@ void TLcfAttribItem::DescribeField(TFieldTable& t) {
 }
 
 int32_t TLcfAttribItem::RankRate(int rank) const {
-  switch (rank) {
-    case 0:
-      return RateA;
-    case 1:
-      return RateB;
-    case 2:
-      return RateC;
-    case 3:
-      return RateD;
-    case 4:
-      return RateE;
-    default:
-      return 0;
-  }
+  return RateOfRank(rank, {RateA, RateB, RateC, RateD, RateE}, 0);
 }
 
 }  // namespace quorin

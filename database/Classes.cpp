@@ -22,19 +22,8 @@ void TLcfJobItem::DescribeField(TFieldTable& t) {
   t.Integer(43, ExpCorrection, 0);
   t.Integer(62, BattlerAnimation, 1);
   t.Object(63, Learning);
-  t.Integer(71, StateRankCount, 0);
-  t.Buffer(72, StateRanks);
-  t.Integer(73, AttributeRankCount, 0);
-  t.Buffer(74, AttributeRanks);
+  DescribeRanks(t);
   t.Fixed(80, BattleCommands, 0xFFFFFFFFu);
-}
-
-int TLcfJobItem::StateRank(int32_t stateID) const {
-  return ByteSetValue(StateRanks, StateRankCount, stateID, 2);
-}
-
-int TLcfJobItem::AttributeRank(int32_t attributeID) const {
-  return ByteSetValue(AttributeRanks, AttributeRankCount, attributeID, 2);
 }
 
 }  // namespace quorin

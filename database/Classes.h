@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/ParameterCurves.h"
+#include "database/RankTables.h"
 #include "storage/Catalog.h"
 
 namespace quorin {
@@ -24,7 +25,7 @@ class TLcfJobLearning : public TCatalogOf<TLcfJobLearningItem> {
   TLcfJobLearning() : TCatalogOf("Learned skill") {}
 };
 
-class TLcfJobItem : public TCatalogItem {
+class TLcfJobItem : public TCatalogItem, public TLcfRankTables {
  public:
   std::string Name;
   std::string Unused2;  // carried, not shown by the player
@@ -38,19 +39,13 @@ class TLcfJobItem : public TCatalogItem {
   int32_t ExpCorrection = 0;
   int32_t BattlerAnimation = 1;
   TLcfJobLearning Learning;
-  int32_t StateRankCount = 0;
-  TBytes StateRanks;
-  int32_t AttributeRankCount = 0;
-  TBytes AttributeRanks;
+  // The state and attribute ranks come with TLcfRankTables.
   TBattleCommandSlots BattleCommands{};
 
   TLcfJobItem() { Clear(); }
   void DescribeField(TFieldTable& t) override;
 
   int32_t Curve(int p, int level) const { return CurveValue(ParameterCurves, p, level); }
-  // Rank 0..4 (A..E); 2 (C) outside the set.
-  int StateRank(int32_t stateID) const;
-  int AttributeRank(int32_t attributeID) const;
   int32_t BattleCommand(int i) const { return BattleCommandAt(BattleCommands, i); }
 
  protected:

@@ -1,5 +1,7 @@
 #include "database/States.h"
 
+#include "database/RankTables.h"
+
 namespace quorin {
 
 void TLcfStatusItem::DescribeField(TFieldTable& t) {
@@ -68,20 +70,7 @@ void TLcfStatusItem::AfterLoad(const TReader& /*reader*/) {
 }
 
 int32_t TLcfStatusItem::RankRate(int rank) const {
-  switch (rank) {
-    case 0:
-      return RateA;
-    case 1:
-      return RateB;
-    case 2:
-      return RateC;
-    case 3:
-      return RateD;
-    case 4:
-      return RateE;
-    default:
-      return 100;
-  }
+  return RateOfRank(rank, {RateA, RateB, RateC, RateD, RateE}, 100);
 }
 
 }  // namespace quorin
