@@ -28,7 +28,23 @@ void Paint(TKireloSheet& sheet, int width, int height, uint8_t r, uint8_t g, uin
 
 constexpr uint16_t kRed = 0xF800, kBlue = 0x001F, kYellow = 0xFFE0;
 
-using FieldSceneTest = TSceneTest;
+class FieldSceneTest : public TSceneTest {
+ protected:
+  // Loads the game and starts a new one on sheets of plain colours: the
+  // character sheets "Red" and "Yellow" in their colour (any other green),
+  // every tile blue.
+  void StartOnPlainColours() {
+    Load();
+    World->CharSets.SetLoader([](TKireloSheet& sheet, const std::string& name) {
+      const bool red = name == "Red", yellow = name == "Yellow";
+      Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
+    });
+    World->StartNewGame();
+    TKireloSheet chips;
+    Paint(chips, 480, 256, 0, 0, 255);
+    World->ChipSet.AdoptSheet(chips, "Blue");
+  }
+};
 
 TEST_F(FieldSceneTest, DrawOrderBelowSameLevelTilesAboveAndOverhead) {
   auto map = OpenMap(1);
@@ -44,16 +60,7 @@ TEST_F(FieldSceneTest, DrawOrderBelowSameLevelTilesAboveAndOverhead) {
   // The test sheet has no empty tile: the plain upper tile is drawn below.
   Game.ChipSet(1).UpperPassability[0] = 15;
   Game.StartAt(1, 5, 5);
-  Load();
-  World->CharSets.SetLoader([](TKireloSheet& sheet, const std::string& name) {
-    const bool red = name == "Red", yellow = name == "Yellow";
-    Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
-  });
-  System().SceneNumber = EScene::Field;
-  World->StartNewGame();
-  TKireloSheet chips;
-  Paint(chips, 480, 256, 0, 0, 255);
-  World->ChipSet.AdoptSheet(chips, "Blue");
+  StartOnPlainColours();
   Frame();
 
   const TKireloBoard& board = H.draw->Board();
@@ -91,15 +98,7 @@ TEST_F(FieldSceneTest, TheHeroShowsTheLeadersCurrentSpriteUnlessHidden) {
   Game.ChipSet(1).UpperPassability[0] = 15;
   Game.ChipSet(1).UpperPassability[1] = 16 | 15;
   Game.StartAt(1, 5, 5);
-  Load();
-  World->CharSets.SetLoader([](TKireloSheet& sheet, const std::string& name) {
-    const bool red = name == "Red", yellow = name == "Yellow";
-    Paint(sheet, 288, 256, red || yellow ? 255 : 0, red ? 0 : 255, 0);
-  });
-  World->StartNewGame();
-  TKireloSheet chips;
-  Paint(chips, 480, 256, 0, 0, 255);
-  World->ChipSet.AdoptSheet(chips, "Blue");
+  StartOnPlainColours();
   Frame();
   const TKireloBoard& board = H.draw->Board();
   const auto heroPixel = [&] { return board.Pixel(Hero().ScreenX(), Hero().ScreenY() - 8); };
