@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "database/DataBase.h"
@@ -367,6 +369,74 @@ TEST(HeadlessRun, FailuresExitWithOne) {
     const TRun run = RunQuorin(dir, args);
     EXPECT_EQ(run.Status, 1) << c.what << ": " << run.Stderr;
     EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << c.what << ": " << run.Stderr;
+  }
+}
+
+// Game data no editor writes, played in the real program: a title picture
+// named by a path outside the game folder opens nothing and ends the game
+// with the error that names it; a map file of 3 GB is refused from its size;
+// characters at the ends of 32 bits walk on without fault.
+TEST(HeadlessRun, HostileGameData) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct TCase {
+    const char* what;
+    std::function<void(fixture::TGameBuilder&, const fixture::TTempDir&)> build;
+    std::function<void(const std::string& game)> after;
+    bool hideTitle;
+    int status;
+    const char* message;
+  };
+  const std::vector<TCase> cases = {
+      {"a title picture outside the game folder",
+       [](fixture::TGameBuilder& b, const fixture::TTempDir& dir) {
+         b.System().TitlePicture = dir.File("game/Title/Front");
+       },
+       {},
+       false,
+       1,
+       "Cannot find image \"Title\\"},
+      {"a map file of 3 GB",
+       {},
+       [](const std::string& game) {
+         std::filesystem::resize_file(game + "Map0001.lmu", uint64_t{3} << 30);
+       },
+       true,
+       1,
+       "more than a file of its kind can hold"},
+      {"characters at the ends of 32 bits",
+       [&](fixture::TGameBuilder& b, const fixture::TTempDir&) {
+         b.StartAt(1, kMax, kMin);
+         b.VehicleAt(1, 1, kMin, kMax);
+         TLcfEventPageItem& page = b.Map(1, 20, 15).Event(1, kMin, kMin, "Far").Page(1);
+         page.MoveType = 1;  // at random
+         page.MoveFrequency = 8;
+       },
+       {},
+       true,
+       0,
+       ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::TTempDir dir;
+    const std::string game = WriteGame(dir);
+    if (c.build) {
+      fixture::TGameBuilder b;
+      b.Map(1, 20, 15);
+      b.StartAt(1, 3, 4);
+      b.System().TitlePicture = "Front";
+      c.build(b, dir);
+      b.WriteTo(game);
+    }
+    if (c.after) c.after(game);
+    std::ofstream(dir.File("keys.txt")) << "10 press left\n150 release left\n150 press up\n";
+    std::vector<std::string> args = {
+        "--headless", "--game", game, "--frames", "240", "--input", dir.File("keys.txt")};
+    if (c.hideTitle) args.push_back("--hide-title");
+    const TRun run = RunQuorin(dir, args);
+    EXPECT_EQ(run.Status, c.status) << run.Stderr;
+    EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << run.Stderr;
   }
 }
 
