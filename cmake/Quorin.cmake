@@ -27,8 +27,11 @@ endif()
 
 if(QUORIN_FUZZ)
   # Everything is instrumented for coverage; fuzz targets add the driver.
+  # Undefined behaviour stops the run, as in the sanitizer build, so that a
+  # fuzz test fails on it instead of printing and going on.
   target_compile_options(quorin_common INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   target_link_options(quorin_common INTERFACE -fsanitize=address,undefined)
 endif()
 
