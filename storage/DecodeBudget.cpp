@@ -7,7 +7,7 @@ namespace quorin {
 namespace {
 
 constexpr uint64_t kBytesPerFileByte = 64;
-constexpr uint64_t kFloor = uint64_t{16} << 20;
+constexpr uint64_t kFloor = uint64_t{1} << 20;
 
 thread_local TDecodeBudget* current = nullptr;
 

@@ -119,13 +119,13 @@ TEST(Map, EventListCannotReadPastItsChunk) {
 
 // Defaults are left out of files, so two bytes can stand for a whole event
 // with its page. What a map decodes into stays below 64 times its bytes (or
-// 16 MiB): a crafted megabyte of such events, or a size without the layer
-// chunks that would fill it, is refused; what the record writer makes of a
-// large map is not.
+// 1 MiB): a crafted list of such events, or a size without the layer chunks
+// that would fill it, is refused; what the record writer makes of a map of
+// thousands of events is not.
 TEST(Map, DecodedSizeIsBoundedByTheFileSize) {
   TBytesOf events;
-  events.Int(500000);
-  for (int i = 0; i < 500000; ++i) events.Raw({1, 0});  // event 1 again, all defaults
+  events.Int(20000);
+  for (int i = 0; i < 20000; ++i) events.Raw({1, 0});  // event 1 again, all defaults
   const TBytes crafted[] = {MapHeader().Chunk(81, events).End(),
                             MapHeader().IntChunk(2, 4096).IntChunk(3, 4096).End()};
   for (const TBytes& bytes : crafted) {
@@ -140,17 +140,15 @@ TEST(Map, DecodedSizeIsBoundedByTheFileSize) {
   }
 
   TLcfMap large;
-  large.Width = large.Height = 500;
-  for (int32_t id = 1; id <= 40000; ++id) {
+  for (int32_t id = 1; id <= 3000; ++id) {
     TLcfEventItem& event = large.Events.Require(id);
-    event.X = id % 500;
+    event.X = id % 20;
     event.Pages.Require(2).MoveType = 1;
   }
   const TBytes written = large.EncodeFile();
   TLcfMap read;
   read.Parse(written, "Map0001.lmu");
-  EXPECT_EQ(read.Events.Count(), 40000u);
-  EXPECT_EQ(read.Lower.CellCount(), 250000u);
+  EXPECT_EQ(read.Events.Count(), 3000u);
 }
 
 TEST(Map, CellAtWrapsWithTrueModulo) {

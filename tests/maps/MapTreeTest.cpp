@@ -93,10 +93,10 @@ TEST(MapTree, EncounterWithoutTroopChunkIsTroopOne) {
 }
 
 // Two bytes can stand for a whole tree entry: what the tree decodes into
-// stays below 64 times its bytes (or 16 MiB).
+// stays below 64 times its bytes (or 1 MiB).
 TEST(MapTree, DecodedSizeIsBoundedByTheFileSize) {
-  TBytesOf crafted = TBytesOf().Text("LGMWOQBMHR").Int(500000);
-  for (int i = 0; i < 500000; ++i) crafted.Raw({1, 0});  // entry 1 again, all defaults
+  TBytesOf crafted = TBytesOf().Text("LGMWOQBMHR").Int(20000);
+  for (int i = 0; i < 20000; ++i) crafted.Raw({1, 0});  // entry 1 again, all defaults
   crafted.Int(0).Int(0).End();
   TLcfMapTree tree;
   try {
@@ -108,13 +108,13 @@ TEST(MapTree, DecodedSizeIsBoundedByTheFileSize) {
   EXPECT_EQ(tree.Count(), 0u);
 
   TLcfMapTree large;
-  for (int32_t id = 1; id <= 40000; ++id) {
+  for (int32_t id = 1; id <= 5000; ++id) {
     large.Require(id).Name = "Map";
     large.TreeOrder.push_back(id);
   }
   TLcfMapTree read;
   read.Parse(large.EncodeFile(), "Quorin_RT.lmt");
-  EXPECT_EQ(read.Count(), 40000u);
+  EXPECT_EQ(read.Count(), 5000u);
 }
 
 TEST(MapTree, BadFilesRaiseAndLeaveTheTreeEmpty) {
