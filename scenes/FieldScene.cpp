@@ -124,12 +124,22 @@ std::vector<TLcfgCharacter*> TLcfFieldScene::SortedLayer(int layer) {
       list.push_back(ship);
     }
   }
-  std::stable_sort(list.begin(), list.end(), [hero](TLcfgCharacter* a, TLcfgCharacter* b) {
-    const int32_t ay = a->ScreenY(), by = b->ScreenY();
-    if (ay != by) return ay < by;
-    if ((a == hero) != (b == hero)) return b == hero;
-    return a->ScreenX() < b->ScreenX();
+  // Sorted by screen position, worked out once per character.
+  struct TPlace {
+    int32_t Y;
+    bool Hero;
+    int32_t X;
+    TLcfgCharacter* Character;
+  };
+  std::vector<TPlace> places;
+  places.reserve(list.size());
+  for (TLcfgCharacter* c : list) places.push_back({c->ScreenY(), c == hero, c->ScreenX(), c});
+  std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+    if (a.Y != b.Y) return a.Y < b.Y;
+    if (a.Hero != b.Hero) return b.Hero;
+    return a.X < b.X;
   });
+  for (size_t i = 0; i < places.size(); ++i) list[i] = places[i].Character;
   return list;
 }
 
@@ -143,16 +153,26 @@ void TLcfFieldScene::DrawTiles(bool above, int tileCol, int tileRow, int offsetX
   // The panorama pieces take the shake offset of the screen.
   const int shakeX = links.Screen ? links.Screen->ShakeX : 0;
   const int shakeY = links.Screen ? links.Screen->ShakeY : 0;
+  // The map columns and rows of the screen's cells, wrapped once each.
+  int32_t columns[22], rows[17];
+  for (int col = -1; col <= 20; ++col) columns[col + 1] = map->WrapX(int64_t{tileCol} + col);
+  for (int row = -1; row <= 15; ++row) rows[row + 1] = map->WrapY(int64_t{tileRow} + row);
+  const TLcfChipSetItem* set = map->ChipSet();
   for (int row = -1; row <= 15; ++row) {
     for (int col = -1; col <= 20; ++col) {
       const int64_t mx = int64_t{tileCol} + col, my = int64_t{tileRow} + row;
       if (!map->InsideMap(mx, my)) continue;
-      const int32_t x = map->WrapX(mx), y = map->WrapY(my);
+      const int32_t x = columns[col + 1], y = rows[row + 1];
       const int32_t lower = map->LowerTileAt(x, y);
       if (lower < 0) continue;
       const int32_t upper = map->UpperTileAt(x, y);
-      const bool lowerAbove = (map->LowerFlagsAt(x, y) & kAboveFlag) != 0;
-      const bool upperAbove = (map->UpperFlagsAt(x, y) & kAboveFlag) != 0;
+      // The flags of the tiles just read (as LowerFlagsAt and UpperFlagsAt
+      // would read them again).
+      const int32_t lowerFlags = set ? set->LowerPassabilityOf(static_cast<uint32_t>(lower)) : 0;
+      const int32_t upperFlags =
+          upper >= 0 && set ? set->UpperPassabilityOf(static_cast<uint32_t>(upper)) : 0;
+      const bool lowerAbove = (lowerFlags & kAboveFlag) != 0;
+      const bool upperAbove = (upperFlags & kAboveFlag) != 0;
       const int sx = col * 16 - offsetX, sy = row * 16 - offsetY;
       if (!above) {
         if (links.Panorama && !chips->IsTileOpaque(lower))
@@ -203,12 +223,15 @@ void TLcfFieldScene::Draw() {
     }
     DrawTiles(false, tileCol, tileRow, offsetX, offsetY);
     for (TLcfgCharacter* c : below) c->Draw(board);
+    // Characters of the hero's layer go row by row, each by its screen y
+    // (worked out once).
+    std::vector<int32_t> sameY;
+    sameY.reserve(same.size());
+    for (TLcfgCharacter* c : same) sameY.push_back(c->ScreenY());
     for (int row = -1; row <= 16; ++row) {
       const int top = row * 16 - offsetY;
-      for (TLcfgCharacter* c : same) {
-        const int32_t y = c->ScreenY();
-        if (y > top && y <= top + 16) c->Draw(board);
-      }
+      for (size_t i = 0; i < same.size(); ++i)
+        if (sameY[i] > top && sameY[i] <= top + 16) same[i]->Draw(board);
     }
     DrawTiles(true, tileCol, tileRow, offsetX, offsetY);
     for (TLcfgCharacter* c : overhead) c->Draw(board);
