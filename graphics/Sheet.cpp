@@ -78,7 +78,7 @@ TKireloSheet& TKireloSheet::operator=(const TKireloSheet& other) {
   width_ = other.width_;
   height_ = other.height_;
   CopySettings(other);
-  colours_.Invalidate();
+  colours_.PixelsChanged();
   return *this;
 }
 
@@ -121,14 +121,14 @@ void TKireloSheet::SetSize(int width, int height) {
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   width_ = width;
   height_ = height;
-  colours_.Invalidate();
+  colours_.PixelsChanged();
 }
 
 void TKireloSheet::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
   Palette.fill(TKireloPaletteEntry{});
   colorTable_.fill(0);
-  colours_.Invalidate();
+  colours_.PixelsChanged();
 }
 
 void TKireloSheet::FreeImage() {
@@ -221,7 +221,7 @@ void TKireloSheet::UpdateColors() {
                                 static_cast<int>(std::clamp<int64_t>(c.G, 0, 63)),
                                 static_cast<int>(std::clamp<int64_t>(c.B, 0, 31)));
   }
-  colours_.Invalidate();
+  colours_.TableChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -66,12 +66,12 @@ class TKireloSheet {
   // writable pointer counts as changing the pixels then: after the sheet has
   // been drawn, take the pointer again before writing more.
   uint8_t* Pixels() {
-    colours_.Invalidate();
+    colours_.PixelsChanged();
     return pixels_.data();
   }
   const uint8_t* Pixels() const { return pixels_.data(); }
   uint8_t* ScanLine(int row) {
-    colours_.Invalidate();
+    colours_.PixelsChanged();
     return pixels_.data() + static_cast<size_t>(row) * width_;
   }
   const uint8_t* ScanLine(int row) const {

@@ -40,7 +40,7 @@ void TSheetColourCache::Release() {
 }
 
 TRect TSheetColourCache::NonZeroBounds(const uint8_t* pixels, int width, int height) {
-  if (boundsVersion_ == version_) return bounds_;
+  if (boundsVersion_ == pixelVersion_) return bounds_;
   TRect b{width, height, 0, 0};
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -52,7 +52,7 @@ TRect TSheetColourCache::NonZeroBounds(const uint8_t* pixels, int width, int hei
     b = TRect{std::min(b.Left, first), std::min(b.Top, y), std::max(b.Right, last), y + 1};
   }
   bounds_ = b.Left < b.Right ? b : TRect{};
-  boundsVersion_ = version_;
+  boundsVersion_ = pixelVersion_;
   return bounds_;
 }
 

@@ -11,14 +11,20 @@ namespace quorin {
 // of 16 x 16 pixels. A board draw converts only the stale blocks it reads, so
 // a sheet whose pixels and table stay the same is drawn by copying colours
 // instead of looking every pixel up again. It also keeps the bounds of the
-// pixels whose index is not 0. Any change of the pixels or of the table makes
-// everything stale.
+// pixels whose index is not 0. A change of the pixels makes everything stale,
+// a change of the table the colours.
 class TSheetColourCache {
  public:
   static constexpr int kShift = 4;
   static constexpr int kBlock = 1 << kShift;
 
-  void Invalidate() { ++version_; }
+  // The pixels changed: everything is stale.
+  void PixelsChanged() {
+    ++version_;
+    ++pixelVersion_;
+  }
+  // Only the colour table changed: the colours are stale, the bounds hold.
+  void TableChanged() { ++version_; }
   // Frees the colours (the sheet freed its image).
   void Release();
   // The smallest rectangle holding every pixel whose index is not 0; empty
@@ -56,7 +62,8 @@ class TSheetColourCache {
   std::vector<uint64_t> stamps_;  // the version each block was converted at
   int width_ = 0, height_ = 0, columns_ = 0;
   uint64_t version_ = 1;  // stamps start at 0: nothing is converted yet
-  uint64_t boundsVersion_ = 0;
+  uint64_t pixelVersion_ = 1;
+  uint64_t boundsVersion_ = 0;  // the pixel version the bounds were found at
   TRect bounds_{};
 };
 

@@ -237,6 +237,17 @@ TEST(BlitRows, TurnedHalfPictureDrawsTheSameAsTheWholeRules) {
   half.FillRect(RectOf(0, 20, 40, 20), 0);  // the bottom half cleared, as pictures split
   half.Transparent = true;
   EXPECT_EQ(half.NonZeroBounds(), (TRect{0, 0, 40, 20}));
+  {
+    // The bounds follow the pixels, not the colour table.
+    TKireloSheet changed = half;
+    changed.NonZeroBounds();
+    changed.SetPixel(3, 30, 9);
+    EXPECT_EQ(changed.NonZeroBounds(), (TRect{0, 0, 40, 31}));
+    changed.ScreenTone.SetTone(50, 100, 100, 100, true);
+    EXPECT_EQ(changed.NonZeroBounds(), (TRect{0, 0, 40, 31}));
+    changed.FillRect(changed.GetRect(), 0);
+    EXPECT_EQ(changed.NonZeroBounds(), TRect{});
+  }
   for (int angle : {0, 17, 64, 100, 200}) {
     SCOPED_TRACE(angle);
     TKireloBoard turned(80, 80), reference(80, 80);
