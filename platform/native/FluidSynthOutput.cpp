@@ -89,6 +89,8 @@ class TFluidSynth final : public IMidiSynth {
     if (end <= begin) return;
     fluid_synth_sysex(synth_, reinterpret_cast<const char*>(message.data() + begin),
                       static_cast<int>(end - begin), nullptr, nullptr, nullptr, 0);
+    // A system-on message (sent before every song) resets the channels too.
+    fluid_synth_set_interp_method(synth_, -1, interpolation_);
   }
 
   // A system reset puts every channel back to the library's interpolation.

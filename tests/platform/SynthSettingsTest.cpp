@@ -65,9 +65,10 @@ std::vector<float> PlayHighNote(platform::IMidiSynth& synth) {
   return note;
 }
 
-// A reset returns every channel to the library's own interpolation; the
-// synthesizer must set its own again.
-TEST(SynthSettings, InterpolationStaysAfterAReset) {
+// A reset, and the system-on message that starts every song, return every
+// channel to the library's own interpolation; the synthesizer must set its
+// own again.
+TEST(SynthSettings, InterpolationStaysAfterResets) {
   if (!std::filesystem::exists(platform::kDefaultSoundFont)) GTEST_SKIP() << "no soundfont";
   TSynthSettings dry;  // without effects the same notes give the same samples
   dry.Reverb = false;
@@ -82,6 +83,9 @@ TEST(SynthSettings, InterpolationStaysAfterAReset) {
   const std::vector<float> expected = PlayHighNote(*linear);
   ASSERT_NE(expected, PlayHighNote(*fourth));
   linear->Reset();
+  EXPECT_EQ(PlayHighNote(*linear), expected);
+  const uint8_t gmSystemOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  linear->SendSysEx(gmSystemOn);
   EXPECT_EQ(PlayHighNote(*linear), expected);
 }
 
