@@ -219,14 +219,22 @@ void TLcfChipSetGraphic::DrawQuarters(TKireloBoard& board, int x, int y, int hal
   static constexpr int kDx[4] = {0, 1, 0, 1};
   static constexpr int kDy[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    board.StretchDraw(RectOf(x + kDx[i] * half, y + kDy[i] * half, half, half), sheet_,
-                      RectOf((originX + q[i].X) * 8, (originY + q[i].Y) * 8, 8, 8));
+    const TRect piece = RectOf((originX + q[i].X) * 8, (originY + q[i].Y) * 8, 8, 8);
+    // The game's size: a plain copy (what the stretch would do), without its set-up.
+    if (half == 8)
+      board.Draw(x + kDx[i] * 8, y + kDy[i] * 8, sheet_, piece);
+    else
+      board.StretchDraw(RectOf(x + kDx[i] * half, y + kDy[i] * half, half, half), sheet_, piece);
   }
 }
 
 void TLcfChipSetGraphic::DrawPiece(TKireloBoard& board, int x, int y, int size, int pieceX,
                                    int pieceY) {
-  board.StretchDraw(RectOf(x, y, size, size), sheet_, RectOf(pieceX, pieceY, 16, 16));
+  const TRect piece = RectOf(pieceX, pieceY, 16, 16);
+  if (size == 16)
+    board.Draw(x, y, sheet_, piece);
+  else
+    board.StretchDraw(RectOf(x, y, size, size), sheet_, piece);
 }
 
 }  // namespace quorin
