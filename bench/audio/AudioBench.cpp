@@ -74,6 +74,9 @@ testing::TBytes BusySong() {
   return testing::MidiFile(480, {track.End()});
 }
 
+// The song with the player's synthesizer settings; with an argument, with
+// that interpolation instead (4, the library's own, shows what the default
+// saves).
 void BM_MidiSong(benchmark::State& state) {
   if (!std::filesystem::exists(platform::kDefaultSoundFont)) {
     state.SkipWithError("no soundfont");
@@ -81,7 +84,9 @@ void BM_MidiSong(benchmark::State& state) {
   }
   testing::TTempFolder folder;
   platform::TVirtualClock clock;
-  TAudioSonvira audio(platform::OfflineAudioSystem(clock, kRate));
+  platform::TNativeAudioSettings settings;
+  if (state.range(0) >= 0) settings.Synth.Interpolation = static_cast<int>(state.range(0));
+  TAudioSonvira audio(platform::OfflineAudioSystem(clock, kRate, settings));
   if (!audio.InitMidi() || !audio.PlayMusic(folder.Write("busy.mid", BusySong()))) {
     state.SkipWithError("MIDI does not play");
     return;
@@ -91,7 +96,12 @@ void BM_MidiSong(benchmark::State& state) {
   for (auto _ : state) RenderOneSecond(mixer, buffer);
   Report(state);
 }
-BENCHMARK(BM_MidiSong)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidiSong)
+    ->ArgName("interpolation")
+    ->Arg(-1)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Mp3Stream(benchmark::State& state) {
   if (!platform::HaveMp3Encoder()) {
